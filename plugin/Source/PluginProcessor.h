@@ -1,0 +1,101 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+
+/** The converter's audio processor: eight microphone capsules in, ambisonics, a virtual
+    stereo microphone or a mid-side pair out.
+
+    It owns the parameter tree and every piece of the engine; the editor only reads what
+    the processor publishes and changes settings through the parameter tree.
+
+    Threading: constructed, saved and restored on the message thread; prepareToPlay,
+    reset and processBlock run on the audio thread. Settings reach the audio thread by
+    polling the parameter tree's atomics at the start of each block.
+*/
+class TessaroAudioProcessor : public juce::AudioProcessor
+{
+public:
+    TessaroAudioProcessor();
+    ~TessaroAudioProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    void reset() override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+
+    /** The sixteen host parameters, in the order the host lists them. */
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    /** The parameter tree; its state also carries "customFiltMat" and "hasLoadedBefore". */
+    juce::AudioProcessorValueTreeState parameters;
+
+    /** Raised by the message thread (a user's filter file, a restored state); the audio
+        thread loads the compensation filters at its next block and lowers it. */
+    std::atomic<bool> filterReloadRequested { true };
+
+private:
+    /** The parameter tree's atomics, looked up once so that the block never searches by ID. */
+    struct ParameterValues
+    {
+        explicit ParameterValues (juce::AudioProcessorValueTreeState&);
+
+        std::atomic<float>* trim;
+        std::atomic<float>* yaw;
+        std::atomic<float>* pitch;
+        std::atomic<float>* roll;
+        std::atomic<float>* orientation;
+        std::atomic<float>* output;
+        std::atomic<float>* filter;
+        std::atomic<float>* highPass;
+        std::atomic<float>* activateR;
+        std::atomic<float>* micWidth;
+        std::atomic<float>* micPattern;
+        std::atomic<float>* micType;
+        std::atomic<float>* hpCutoff;
+        std::atomic<float>* msPattern;
+        std::atomic<float>* msBalance;
+        std::atomic<float>* msOutput;
+    };
+
+    using HighPassFilter = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>,
+                                                          juce::dsp::IIR::Coefficients<float>>;
+
+    static constexpr int numCapsules = 8;
+
+    void updateHighPassCoefficients (int cutoffIndex);
+
+    ParameterValues parameterValues;
+
+    // Everything below is written and read on the audio thread only.
+    double lastSampleRate = 48000.0;
+    HighPassFilter highPassFilter;
+    int lastHpCutoff = 2;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaroAudioProcessor)
+};
