@@ -1,0 +1,62 @@
+#include "SoundFieldRotation.h"
+#include "SphericalHarmonicRotation.h"
+
+namespace
+{
+    struct MountingAngles
+    {
+        float yawDegrees, pitchDegrees;
+    };
+
+    MountingAngles mountingAngles (MicOrientation orientation) noexcept
+    {
+        switch (orientation)
+        {
+            case MicOrientation::invert:  return { 180.0f, 180.0f };
+            case MicOrientation::endFire: return { 0.0f, -90.0f };
+            case MicOrientation::upright: break;
+        }
+        return { 0.0f, 0.0f };
+    }
+}
+
+MicOrientation micOrientationFromParameter (float value) noexcept
+{
+    switch (juce::roundToInt (value))
+    {
+        case 1:  return MicOrientation::invert;
+        case 2:  return MicOrientation::endFire;
+        default: return MicOrientation::upright;
+    }
+}
+
+SoundFieldRotation::SoundFieldRotation()
+    : rotationMatrix (juce::dsp::Matrix<float>::identity (9)),
+      previousRotationMatrix (rotationMatrix)
+{
+}
+
+bool SoundFieldRotation::update (float yawDegrees, float pitchDegrees, float rollDegrees,
+                                 MicOrientation orientation, int order)
+{
+    const auto mounting = mountingAngles (orientation);
+
+    // Only the mounting's pitch tells the three mountings apart ("Invert" and "Upright"
+    // differ in pitch too), so it stands for the whole mounting here.
+    if (yawDegrees == lastYaw && pitchDegrees == lastPitch && rollDegrees == lastRoll
+        && mounting.pitchDegrees == orientationPitch && order == ambisonicOrder)
+        return false;
+
+    ambisonicOrder = order;
+    orientationPitch = mounting.pitchDegrees;
+
+    const auto correction = calculateRotationMatrix (mounting.yawDegrees, mounting.pitchDegrees, 0.0f, order);
+    previousRotationMatrix = calculateRotationMatrix (lastYaw, -lastPitch, -lastRoll, order) * correction;
+    rotationChanged = true;
+
+    lastYaw = yawDegrees;
+    lastPitch = pitchDegrees;
+    lastRoll = rollDegrees;
+    rotationMatrix = calculateRotationMatrix (yawDegrees, -pitchDegrees, -rollDegrees, order) * correction;
+    return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+/** How the microphone is mounted; the parameter's choice index. */
+enum class MicOrientation
+{
+    upright = 0, ///< capsules as designed
+    invert = 1,  ///< hanging upside down: a half turn about the front axis
+    endFire = 2  ///< lying on its back, top towards the source: the top becomes the front
+};
+
+/** Maps the "orientation" parameter's value to a mounting; anything but 1 or 2 is upright. */
+MicOrientation micOrientationFromParameter (float value) noexcept;
+
+/** The rotation applied to the converted sound field: the mounting correction first, then
+    the user's yaw, pitch and roll (degrees), at the working order.
+
+    Holds the matrix now in force and the one the next block ramps from. Yaw, pitch and
+    roll changes ramp from the old user rotation; a change of mounting or order takes
+    effect at once, because both matrices are rebuilt with the new mounting and size.
+
+    Threading: audio thread only. update() allocates, but only when something changed.
+*/
+class SoundFieldRotation
+{
+public:
+    SoundFieldRotation();
+
+    /** Applies the current settings. Returns true (and raises rotationChanged) when the
+        matrices were rebuilt. Positive pitch moves a frontal source down and positive roll
+        moves a source on the left down, so both are applied negated. */
+    bool update (float yawDegrees, float pitchDegrees, float rollDegrees,
+                 MicOrientation orientation, int order);
+
+    /** The rotation in force, (order + 1)^2 square. */
+    juce::dsp::Matrix<float> rotationMatrix;
+
+    /** The rotation the next block ramps from; the chain copies rotationMatrix into it
+        once the ramp is done. */
+    juce::dsp::Matrix<float> previousRotationMatrix;
+
+    /** Raised when the matrices were rebuilt; the chain lowers it after its ramp. */
+    bool rotationChanged = true;
+
+    int getOrder() const noexcept { return ambisonicOrder; }
+
+private:
+    int ambisonicOrder = 1;
+    float lastYaw = 0.0f, lastPitch = 0.0f, lastRoll = 0.0f;
+    float orientationPitch = 0.0f;
+};
