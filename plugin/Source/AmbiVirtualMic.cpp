@@ -191,21 +191,26 @@ void AmbiVirtualMic::setSteeringMatrix (const juce::dsp::Matrix<float>& matrix)
     const auto sameSize = matrix.getNumRows() == steeringMatrix.getNumRows()
                        && matrix.getNumColumns() == steeringMatrix.getNumColumns();
 
-    if (sameSize)
+    if (! sameSize)
     {
-        const auto* current = steeringMatrix.getRawDataPointer();
-        const auto* proposed = matrix.getRawDataPointer();
-        const auto size = matrix.getNumRows() * matrix.getNumColumns();
-
-        bool moved = false;
-        for (size_t i = 0; i < size && ! moved; ++i)
-            moved = std::abs (proposed[i] - current[i]) > 0.0001f;
-
-        if (! moved)
-            return;
+        steeringMatrix = matrix;
+        needsUpdate = true;
+        return;
     }
 
-    steeringMatrix = matrix;
+    auto* current = steeringMatrix.getRawDataPointer();
+    const auto* proposed = matrix.getRawDataPointer();
+    const auto size = matrix.getNumRows() * matrix.getNumColumns();
+
+    bool moved = false;
+    for (size_t i = 0; i < size && ! moved; ++i)
+        moved = std::abs (proposed[i] - current[i]) > 0.0001f;
+
+    if (! moved)
+        return;
+
+    // Copied in place: a steering change on the audio thread allocates nothing.
+    std::copy (proposed, proposed + size, current);
     needsUpdate = true;
 }
 

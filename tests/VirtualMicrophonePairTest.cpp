@@ -1,0 +1,114 @@
+#include "DirectivityPatterns.h"
+#include "support/SphericalHarmonics.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using namespace testsupport;
+
+    /** A microphone's response, as the display shows it, checked against a formula of the
+        azimuth (radians) at every tenth degree. */
+    void expectPattern (const DirectivityPatterns::Pattern& pattern, const std::function<double (double)>& expected, const char* what)
+    {
+        for (int r = 0; r < DirectivityPatterns::numPlotPoints; r += 10)
+            EXPECT_NEAR (pattern[(size_t) r], expected (r * degree), 2e-4) << what << " at " << r << " degrees";
+    }
+
+    VirtualMicrophoneSettings stereoPair() { VirtualMicrophoneSettings s; s.output = 4; return s; }
+    VirtualMicrophoneSettings midSide()    { VirtualMicrophoneSettings s; s.output = 5; return s; }
+
+    struct Fixture : testing::Test
+    {
+        void apply (const VirtualMicrophoneSettings& settings, float midGain = 1.0f, float sideGain = 1.0f)
+        {
+            pair.update (settings);
+            pair.reset();
+            display.update (pair, midGain, sideGain);
+        }
+
+        VirtualMicrophonePair pair;
+        DirectivityPatterns display;
+    };
+
+    using VirtualMicrophoneSelection = Fixture;
+
+    TEST_F (VirtualMicrophoneSelection, the_defaults_give_two_cardioids_at_plus_and_minus_45_degrees)
+    {
+        apply (stereoPair());
+        expectPattern (display.left(),  [] (double a) { return (1 + std::cos (a - 45 * degree)) / 2; }, "left");
+        expectPattern (display.right(), [] (double a) { return (1 + std::cos (a + 45 * degree)) / 2; }, "right");
+    }
+
+    TEST_F (VirtualMicrophoneSelection, width_pattern_and_type_shape_the_stereo_pair)
+    {
+        auto settings = stereoPair();
+        settings.micWidthDegrees = 180;
+        settings.micPattern = 1;
+        apply (settings); // two dipoles at +-90
+        expectPattern (display.left(),  [] (double a) { return std::sin (a); }, "left dipole");
+        expectPattern (display.right(), [] (double a) { return -std::sin (a); }, "right dipole");
+
+        settings.micWidthDegrees = 0;
+        settings.micType = 0; // "Basic"
+        settings.micPattern = 0.5f;
+        apply (settings);
+        const auto hypercardioid = [] (double a) { return (1 + 3 * std::cos (a)) / 4; };
+        expectPattern (display.left(), hypercardioid, "left hypercardioid");
+        expectPattern (display.right(), hypercardioid, "right hypercardioid");
+
+        settings.micPattern = 0;
+        apply (settings);
+        expectPattern (display.left(), [] (double) { return 1.0; }, "omni");
+        EXPECT_EQ (pair.left().getWeights(), pair.right().getWeights());
+    }
+
+    TEST_F (VirtualMicrophoneSelection, mid_side_makes_an_in_phase_mid_and_a_dipole_side_within_one_update)
+    {
+        auto settings = stereoPair();
+        settings.micType = 1;
+        apply (settings);
+
+        settings.output = 5;
+        settings.msPattern = 1; // in-phase first order: a cardioid
+        apply (settings);
+        EXPECT_TRUE (pair.isMidSideMode());
+        expectPattern (display.left(),  [] (double a) { return (1 + std::cos (a)) / 2; }, "mid");
+        expectPattern (display.right(), [] (double a) { return std::sin (a); }, "side");
+
+        settings.msPattern = 0;
+        apply (settings);
+        expectPattern (display.left(), [] (double) { return 1.0; }, "omni mid");
+
+        settings.msPattern = 2; // in-phase second order: (1 + cos)^2 / 4
+        apply (settings);
+        expectPattern (display.left(), [] (double a) { return std::pow (1 + std::cos (a), 2) / 4; }, "second-order mid");
+    }
+
+    TEST_F (VirtualMicrophoneSelection, in_mid_side_an_automated_width_lasts_one_block)
+    {
+        auto settings = midSide();
+        apply (settings);
+
+        settings.micWidthDegrees = 120;
+        apply (settings);
+        expectPattern (display.right(), [] (double a) { return std::cos (a + 60 * degree); }, "side looks at the width for one block");
+
+        apply (settings);
+        expectPattern (display.right(), [] (double a) { return std::sin (a); }, "side back at 90 degrees");
+    }
+
+    TEST_F (VirtualMicrophoneSelection, the_mid_side_display_is_scaled_by_the_balance_gains)
+    {
+        apply (midSide()); // the first update also applies the (new) width, for one block
+        apply (midSide(), 1.0f, 0.0f); // balance fully to the mid
+        expectPattern (display.left(),  [] (double a) { return (1 + std::cos (a)) / 2; }, "mid");
+        expectPattern (display.right(), [] (double) { return 0.0; }, "side");
+
+        apply (midSide(), 0.75f, 0.25f);
+        expectPattern (display.right(), [] (double a) { return std::sin (a) / 3; }, "side at a third");
+
+        apply (stereoPair(), 0.75f, 0.25f); // outside mid-side the gains do not apply
+        expectPattern (display.left(), [] (double a) { return (1 + std::cos (a - 45 * degree)) / 2; }, "left");
+    }
+}
