@@ -23,21 +23,8 @@ namespace
 
     Matrix yawMatrix (float degrees, size_t size)
     {
-        const Trig t (degrees);
         Matrix m (size, size);
-        m (0, 0) = 1.0f;
-        m (1, 1) = t.c;   m (1, 3) = t.s;
-        m (2, 2) = 1.0f;
-        m (3, 1) = -t.s;  m (3, 3) = t.c;
-
-        if (size > 4)
-        {
-            m (4, 4) = t.c2;  m (4, 8) = t.s2;
-            m (5, 5) = t.c;   m (5, 7) = t.s;
-            m (6, 6) = 1.0f;
-            m (7, 5) = -t.s;  m (7, 7) = t.c;
-            m (8, 4) = -t.s2; m (8, 8) = t.c2;
-        }
+        fillYawRotation (degrees, m);
         return m;
     }
 
@@ -91,6 +78,27 @@ namespace
             m (8, 8) = (t.c2 + 3.0f) * 0.25f;
         }
         return m;
+    }
+}
+
+void fillYawRotation (float yawDegrees, juce::dsp::Matrix<float>& m)
+{
+    jassert (m.getNumRows() == m.getNumColumns() && (m.getNumRows() == 4 || m.getNumRows() == 9));
+
+    const Trig t (yawDegrees);
+    m.clear();
+    m (0, 0) = 1.0f;
+    m (1, 1) = t.c;   m (1, 3) = t.s;
+    m (2, 2) = 1.0f;
+    m (3, 1) = -t.s;  m (3, 3) = t.c;
+
+    if (m.getNumRows() > 4)
+    {
+        m (4, 4) = t.c2;  m (4, 8) = t.s2;
+        m (5, 5) = t.c;   m (5, 7) = t.s;
+        m (6, 6) = 1.0f;
+        m (7, 5) = -t.s;  m (7, 7) = t.c;
+        m (8, 4) = -t.s2; m (8, 8) = t.c2;
     }
 }
 

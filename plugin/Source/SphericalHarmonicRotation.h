@@ -19,3 +19,7 @@
     Returns a (order + 1)^2 square matrix; order 0 or less gives [1]. Allocates.
 */
 juce::dsp::Matrix<float> calculateRotationMatrix (float yawDegrees, float pitchDegrees, float rollDegrees, int order);
+
+/** Writes the yaw rotation alone into `matrix`, which must already be square of size 4
+    or 9 (orders 1 and 2). Allocates nothing, so it may point things on the audio thread. */
+void fillYawRotation (float yawDegrees, juce::dsp::Matrix<float>& matrix);

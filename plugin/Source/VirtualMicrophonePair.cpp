@@ -16,7 +16,9 @@ namespace
 
 VirtualMicrophonePair::VirtualMicrophonePair()
     : midSteering (lookingAt (0.0f)),
-      sideSteering (lookingAt (90.0f))
+      sideSteering (lookingAt (90.0f)),
+      steeringMatrixL ((size_t) AmbiVirtualMic::numChannels, (size_t) AmbiVirtualMic::numChannels),
+      steeringMatrixR ((size_t) AmbiVirtualMic::numChannels, (size_t) AmbiVirtualMic::numChannels)
 {
 }
 
@@ -32,8 +34,10 @@ void VirtualMicrophonePair::update (const VirtualMicrophoneSettings& settings)
     // Steering
     if (settings.micWidthDegrees != lastMicWidth || (modeChanged && stereoPair))
     {
-        virtualMicL.setSteeringMatrix (lookingAt (settings.micWidthDegrees / 2.0f));
-        virtualMicR.setSteeringMatrix (lookingAt (-settings.micWidthDegrees / 2.0f));
+        fillYawRotation (settings.micWidthDegrees / 2.0f, steeringMatrixL);
+        fillYawRotation (-settings.micWidthDegrees / 2.0f, steeringMatrixR);
+        virtualMicL.setSteeringMatrix (steeringMatrixL);
+        virtualMicR.setSteeringMatrix (steeringMatrixR);
         lastMicWidth = settings.micWidthDegrees;
     }
     else if (midSide)

@@ -32,7 +32,7 @@ public:
     VirtualMicrophonePair();
 
     /** Applies changed settings; takes effect, ramped, at the next process. Allocates
-        only when the stereo pair's width changed. */
+        nothing. */
     void update (const VirtualMicrophoneSettings& settings);
 
     /** Decodes one block of second-order B-format into channel 0 of each output. */
@@ -54,6 +54,9 @@ private:
 
     // Mid-side steering never changes; built once so that no block builds it again.
     const juce::dsp::Matrix<float> midSteering, sideSteering;
+
+    // Audio thread only: the stereo pair's steering, rebuilt in place.
+    juce::dsp::Matrix<float> steeringMatrixL, steeringMatrixR;
 
     std::atomic<bool> virtualMicMode { false }, midSideMode { false };
 

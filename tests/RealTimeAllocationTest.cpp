@@ -1,0 +1,77 @@
+#include "AmbiVirtualMic.h"
+#include "SoundFieldRotation.h"
+#include "VirtualMicrophonePair.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using testsupport::ScopedAllocationCount;
+
+    TEST (RealTime, the_allocation_counter_sees_juce_containers_grow)
+    {
+        ScopedAllocationCount allocations;
+        juce::Array<float> grown;
+        grown.add (1.0f);
+        EXPECT_GT (allocations.count(), 0);
+    }
+
+    TEST (RealTime, steady_decoding_allocates_nothing_in_either_decoded_mode)
+    {
+        for (const auto output : { 4.0f, 5.0f })
+        {
+            VirtualMicrophonePair pair;
+            VirtualMicrophoneSettings settings;
+            settings.output = output;
+
+            juce::AudioBuffer<float> ambisonic (9, 256), left (1, 256), right (1, 256);
+            ambisonic.clear();
+
+            pair.update (settings);
+            pair.reset();
+            pair.update (settings); // mid-side settles its steering on the second update
+
+            ScopedAllocationCount allocations;
+            for (int block = 0; block < 50; ++block)
+            {
+                pair.update (settings);
+                pair.process (ambisonic, left, right);
+            }
+            EXPECT_EQ (allocations.count(), 0) << "output " << output;
+        }
+    }
+
+    TEST (RealTime, directivity_weighting_and_mid_side_changes_allocate_nothing)
+    {
+        VirtualMicrophonePair pair;
+        VirtualMicrophoneSettings settings;
+        settings.output = 4;
+        pair.update (settings);
+        juce::AudioBuffer<float> ambisonic (9, 64), left (1, 64), right (1, 64);
+        ambisonic.clear();
+
+        ScopedAllocationCount allocations;
+        for (int block = 0; block < 8; ++block)
+        {
+            settings.micPattern = (float) block / 8.0f;
+            settings.micType = (float) (block % 4);
+            settings.output = block % 2 == 0 ? 4.0f : 5.0f;
+            settings.msPattern = (float) block / 4.0f;
+            pair.update (settings);
+            pair.process (ambisonic, left, right);
+        }
+        EXPECT_EQ (allocations.count(), 0);
+    }
+
+    TEST (RealTime, an_unchanged_rotation_is_not_rebuilt)
+    {
+        SoundFieldRotation rotation;
+        rotation.update (10.0f, 5.0f, -3.0f, MicOrientation::invert, 2);
+
+        ScopedAllocationCount allocations;
+        for (int block = 0; block < 50; ++block)
+            EXPECT_FALSE (rotation.update (10.0f, 5.0f, -3.0f, MicOrientation::invert, 2));
+        EXPECT_EQ (allocations.count(), 0);
+    }
+}
