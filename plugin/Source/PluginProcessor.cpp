@@ -78,7 +78,36 @@ void TessaroAudioProcessor::releaseResources() {}
 
 void TessaroAudioProcessor::reset()
 {
+    updateParameters();
     highPassFilter.reset();
+    virtualMicrophones.reset();
+}
+
+void TessaroAudioProcessor::updateParameters()
+{
+    const auto output = parameterValues.output->load();
+    const auto outputIndex = (int) output;
+    const auto decoded = outputIndex == 4 || outputIndex == 5;
+
+    // The decoders and the second-order formats need second order; the rest need first.
+    const auto workingOrder = outputIndex == 0 || outputIndex == 2 || decoded ? 2 : 1;
+
+    rotation.update (parameterValues.yaw->load(),
+                     parameterValues.pitch->load(),
+                     parameterValues.roll->load(),
+                     micOrientationFromParameter (parameterValues.orientation->load()),
+                     workingOrder);
+
+    virtualMicrophones.update ({ output,
+                                 parameterValues.micWidth->load(),
+                                 parameterValues.micPattern->load(),
+                                 parameterValues.micType->load(),
+                                 parameterValues.msPattern->load() });
+}
+
+void TessaroAudioProcessor::updateDirectivityPatterns()
+{
+    directivityPatterns.update (virtualMicrophones, midGain.load(), sideGain.load());
 }
 
 void TessaroAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -86,6 +115,8 @@ void TessaroAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     // The conversion chain is not in place yet: the block passes through unchanged, and
     // output channels without a matching input are silent.
     juce::ScopedNoDenormals noDenormals;
+    updateParameters();
+
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
 }

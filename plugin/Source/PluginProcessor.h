@@ -1,5 +1,9 @@
 #pragma once
 
+#include "DirectivityPatterns.h"
+#include "SoundFieldRotation.h"
+#include "VirtualMicrophonePair.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -59,6 +63,17 @@ public:
         thread loads the compensation filters at its next block and lowers it. */
     std::atomic<bool> filterReloadRequested { true };
 
+    /** Turns the parameters' current values into processing state: the sound-field
+        rotation and the virtual microphones. Audio thread, at the start of every block. */
+    void updateParameters();
+
+    /** Recomputes the two virtual microphones' polar responses for display from their
+        current gains. Message thread. */
+    void updateDirectivityPatterns();
+
+    /** The polar responses computed by the last updateDirectivityPatterns. Message thread. */
+    const DirectivityPatterns& getDirectivityPatterns() const noexcept { return directivityPatterns; }
+
 private:
     /** The parameter tree's atomics, looked up once so that the block never searches by ID. */
     struct ParameterValues
@@ -91,6 +106,15 @@ private:
     void updateHighPassCoefficients (int cutoffIndex);
 
     ParameterValues parameterValues;
+
+    SoundFieldRotation rotation;
+    VirtualMicrophonePair virtualMicrophones;
+
+    // Written by the mid-side output stage on the audio thread, read for the display.
+    std::atomic<float> midGain { 1.0f }, sideGain { 1.0f };
+
+    // Message thread only.
+    DirectivityPatterns directivityPatterns;
 
     // Everything below is written and read on the audio thread only.
     double lastSampleRate = 48000.0;
