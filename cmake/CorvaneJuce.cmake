@@ -27,3 +27,30 @@ endfunction()
 function(corvane_enable_warnings target)
     target_link_libraries(${target} PRIVATE juce::juce_recommended_warning_flags)
 endfunction()
+
+# Like juce_add_binary_data, for files that other build steps generate: JUCE's own
+# function wants them at configure time and would not notice when they change.
+function(corvane_add_generated_binary_data target)
+    cmake_parse_arguments(ARG "" "NAMESPACE;HEADER_NAME" "SOURCES" ${ARGN})
+
+    set(folder "${CMAKE_CURRENT_BINARY_DIR}/${target}_binarydata")
+    set(outputs "")
+    list(LENGTH ARG_SOURCES count)
+    foreach(index RANGE 1 ${count})
+        list(APPEND outputs "${folder}/BinaryData${index}.cpp")
+    endforeach()
+    list(APPEND outputs "${folder}/${ARG_HEADER_NAME}")
+
+    file(MAKE_DIRECTORY "${folder}")
+    list(JOIN ARG_SOURCES "\n" input_list)
+    file(WRITE "${folder}/input_file_list" "${input_list}\n")
+
+    add_custom_command(OUTPUT ${outputs}
+        COMMAND juce::juceaide binarydata "${ARG_NAMESPACE}" "${ARG_HEADER_NAME}" "${folder}" "${folder}/input_file_list"
+        DEPENDS ${ARG_SOURCES} "${folder}/input_file_list"
+        VERBATIM)
+
+    add_library(${target} STATIC ${outputs})
+    target_include_directories(${target} INTERFACE "${folder}")
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
+endfunction()

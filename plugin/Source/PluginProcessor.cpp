@@ -12,6 +12,9 @@ namespace
     }
 
     constexpr float highPassCutoffsHz[] = { 80.0f, 120.0f, 160.0f };
+
+    constexpr const char* customFilterProperty = "customFiltMat";
+    constexpr float previousCustomFilter = 4.0f, customFilter = 5.0f;
 }
 
 TessaroAudioProcessor::ParameterValues::ParameterValues (juce::AudioProcessorValueTreeState& tree)
@@ -39,10 +42,11 @@ TessaroAudioProcessor::TessaroAudioProcessor()
                           .withInput ("Input", juce::AudioChannelSet::ambisonic (2), true)
                           .withOutput ("Output", juce::AudioChannelSet::ambisonic (2), true)),
       parameters (*this, nullptr, "CorvaneParams", createParameterLayout()),
-      parameterValues (parameters)
+      parameterValues (parameters),
+      filterParameter (*parameters.getParameter (ParameterIds::filter))
 {
     // Start from an empty tree so that the two properties come first in every saved state.
-    static const juce::Identifier propertyLastFilter ("customFiltMat");
+    static const juce::Identifier propertyLastFilter (customFilterProperty);
     static const juce::Identifier propertyHasLoaded ("hasLoadedBefore");
 
     parameters.replaceState (juce::ValueTree ("CorvaneParams"));
@@ -59,7 +63,13 @@ const juce::String TessaroAudioProcessor::getName() const { return JucePlugin_Na
 
 void TessaroAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    lastSampleRate = sampleRate;
+    filterBank.prepare (sampleRate, samplesPerBlock);
+
+    if (sampleRate != lastSampleRate)
+    {
+        lastSampleRate = sampleRate;
+        loadCompensationFilterMat();
+    }
 
     updateHighPassCoefficients (juce::jlimit (0, 2, juce::roundToInt (parameterValues.hpCutoff->load())));
     highPassFilter.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), (juce::uint32) numCapsules });
@@ -79,6 +89,7 @@ void TessaroAudioProcessor::releaseResources() {}
 void TessaroAudioProcessor::reset()
 {
     updateParameters();
+    filterBank.reset();
     highPassFilter.reset();
     virtualMicrophones.reset();
 }
@@ -92,6 +103,13 @@ void TessaroAudioProcessor::updateParameters()
     // The decoders and the second-order formats need second order; the rest need first.
     const auto workingOrder = outputIndex == 0 || outputIndex == 2 || decoded ? 2 : 1;
 
+    const auto filter = parameterValues.filter->load();
+    if (filterReloadRequested.load (std::memory_order_acquire) || filter != lastFilter)
+    {
+        loadCompensationFilterMat();
+        lastFilter = filter;
+    }
+
     rotation.update (parameterValues.yaw->load(),
                      parameterValues.pitch->load(),
                      parameterValues.roll->load(),
@@ -103,6 +121,48 @@ void TessaroAudioProcessor::updateParameters()
                                  parameterValues.micPattern->load(),
                                  parameterValues.micType->load(),
                                  parameterValues.msPattern->load() });
+}
+
+void TessaroAudioProcessor::loadCompensationFilterMat()
+{
+    const auto filter = parameterValues.filter->load();
+
+    if (filter < previousCustomFilter)
+    {
+        // At a rate without a built-in set the request stays, and costs nothing to retry.
+        if (filterBank.loadBuiltInSet ((int) filter, (int) getSampleRate()))
+            filterReloadRequested.store (false, std::memory_order_release);
+        return;
+    }
+
+    juce::String path;
+    {
+        const juce::SpinLock::ScopedLockType lock (customFilterPathLock);
+        path = customFilterPath;
+    }
+
+    const auto loaded = juce::File::isAbsolutePath (path) && filterBank.loadFile (juce::File (path));
+
+    // A file that does not load is not read again on every block.
+    filterReloadRequested.store (false, std::memory_order_release);
+
+    // Once loaded, the file becomes the remembered choice, for the host and the saved state.
+    if (loaded && filter == customFilter)
+        filterParameter.setValueNotifyingHost (filterParameter.convertTo0to1 (previousCustomFilter));
+}
+
+void TessaroAudioProcessor::setCustomFilterPath (const juce::String& absolutePath)
+{
+    parameters.state.setProperty (customFilterProperty, absolutePath, nullptr);
+    takeCustomFilterPathFromState();
+    filterReloadRequested.store (true, std::memory_order_release);
+}
+
+void TessaroAudioProcessor::takeCustomFilterPathFromState()
+{
+    const auto path = parameters.state.getProperty (customFilterProperty).toString();
+    const juce::SpinLock::ScopedLockType lock (customFilterPathLock);
+    customFilterPath = path;
 }
 
 void TessaroAudioProcessor::updateDirectivityPatterns()
@@ -149,8 +209,18 @@ void TessaroAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void TessaroAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     if (auto xml = getXmlFromBinary (data, sizeInBytes))
+    {
         if (xml->getTagName().equalsIgnoreCase (parameters.state.getType().toString()))
+        {
+            const auto previousPath = parameters.state.getProperty (customFilterProperty).toString();
             parameters.replaceState (juce::ValueTree::fromXml (*xml));
+            takeCustomFilterPathFromState();
+
+            // Another file under the same "filter" choice must be loaded too.
+            if (parameters.state.getProperty (customFilterProperty).toString() != previousPath)
+                filterReloadRequested.store (true, std::memory_order_release);
+        }
+    }
 }
 
 bool TessaroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompensationFilterBank.h"
 #include "DirectivityPatterns.h"
 #include "SoundFieldRotation.h"
 #include "VirtualMicrophonePair.h"
@@ -63,9 +64,20 @@ public:
         thread loads the compensation filters at its next block and lowers it. */
     std::atomic<bool> filterReloadRequested { true };
 
-    /** Turns the parameters' current values into processing state: the sound-field
-        rotation and the virtual microphones. Audio thread, at the start of every block. */
+    /** Turns the parameters' current values into processing state: the compensation
+        filters, the sound-field rotation and the virtual microphones. Audio thread, at
+        the start of every block. */
     void updateParameters();
+
+    /** Loads the compensation filters that "filter" selects for the host's sample rate,
+        or the user's file for "Previous Custom Filter" and "Custom". A built-in set at a
+        rate without one stays requested; a user file that does not load is given up until
+        the choice, the file or the sample rate changes. Audio thread. */
+    void loadCompensationFilterMat();
+
+    /** Chooses the user's filter file: stores the path in the state and asks the audio
+        thread to load it. Message thread. */
+    void setCustomFilterPath (const juce::String& absolutePath);
 
     /** Recomputes the two virtual microphones' polar responses for display from their
         current gains. Message thread. */
@@ -104,8 +116,18 @@ private:
     static constexpr int numCapsules = 8;
 
     void updateHighPassCoefficients (int cutoffIndex);
+    void takeCustomFilterPathFromState();
 
     ParameterValues parameterValues;
+    juce::RangedAudioParameter& filterParameter;
+
+    CompensationFilterBank filterBank;
+    float lastFilter = 0.0f; // audio thread: the "filter" value last loaded
+
+    // The user's filter file, copied out of the state for the audio thread, which must not
+    // read the state tree while the message thread may replace it.
+    juce::SpinLock customFilterPathLock;
+    juce::String customFilterPath { "None" };
 
     SoundFieldRotation rotation;
     VirtualMicrophonePair virtualMicrophones;

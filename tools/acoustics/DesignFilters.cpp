@@ -6,7 +6,7 @@
 //   corvane_design_filters <output folder>
 
 #include "EncoderDesign.h"
-#include "FilterSetNames.h"
+#include "FilterSetTable.h"
 #include "WavFile.h"
 
 #include <filesystem>
@@ -23,15 +23,16 @@ int main (int argc, char* argv[])
     const std::filesystem::path folder (argv[1]);
     std::filesystem::create_directories (folder);
 
-    for (int resource = 0; resource < acoustics::numFilterSetResources; ++resource)
+    for (int resource = 0; resource < FilterSetTable::numResources; ++resource)
     {
-        const auto set = acoustics::filterSetOfResource (resource);
-        const auto taps = acoustics::EncoderDesign::tapsForRate (set.sampleRateHz);
-        const auto filters = acoustics::EncoderDesign::designFilterSet (set.type, set.sampleRateHz, taps);
-        const auto path = folder / acoustics::filterSetFileName (resource);
+        // The "filter" choices 0-3 are the design's filter types, in the same order.
+        const auto type = static_cast<acoustics::FilterType> (FilterSetTable::filterIndexOfResource (resource));
+        const auto rate = FilterSetTable::sampleRateOfResource (resource);
+        const auto taps = acoustics::EncoderDesign::tapsForRate (rate);
+        const auto filters = acoustics::EncoderDesign::designFilterSet (type, rate, taps);
+        const auto path = folder / FilterSetTable::fileNameOfResource (resource);
 
-        if (! acoustics::writeWav32 (path.string(), set.sampleRateHz, filters,
-                                     acoustics::EncoderDesign::describe (set.type, set.sampleRateHz, taps)))
+        if (! acoustics::writeWav32 (path.string(), rate, filters, acoustics::EncoderDesign::describe (type, rate, taps)))
         {
             std::cerr << "could not write " << path << " (a tap beyond full scale, or a file error)\n";
             return 1;

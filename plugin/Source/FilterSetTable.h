@@ -1,0 +1,49 @@
+#pragma once
+
+// Which embedded resource holds which built-in compensation filter set. Plain C++: the
+// filter designer, which runs before the plug-in is built, writes the sets in this order.
+//
+//   resources 0-4 "Type 2", 5-9 "Type 1", 10-14 "Type 1 LN", 15-19 "Type 2 LN",
+//   each block at 44.1, 48, 88.2, 96 and 192 kHz.
+
+#include <string>
+
+namespace FilterSetTable
+{
+    inline constexpr int numResources = 20;
+    inline constexpr int numRates = 5;
+    inline constexpr int sampleRatesHz[numRates] = { 44100, 48000, 88200, 96000, 192000 };
+
+    /** The first resource of each "filter" choice 0-3 ("Type 1", "Type 2", "Type 1 LN", "Type 2 LN"). */
+    inline constexpr int firstResourceOfFilter[] = { 5, 0, 10, 15 };
+
+    /** The resource for a built-in "filter" choice at a sample rate, or -1 when there is none. */
+    inline int resourceFor (int filterIndex, int sampleRateHz)
+    {
+        if (filterIndex < 0 || filterIndex > 3)
+            return -1;
+
+        for (int rate = 0; rate < numRates; ++rate)
+            if (sampleRatesHz[rate] == sampleRateHz)
+                return firstResourceOfFilter[filterIndex] + rate;
+
+        return -1;
+    }
+
+    /** The "filter" choice (0-3) that a resource holds. */
+    inline int filterIndexOfResource (int resource)
+    {
+        for (int filter = 0; filter < 4; ++filter)
+            if (resource / numRates == firstResourceOfFilter[filter] / numRates)
+                return filter;
+        return -1;
+    }
+
+    inline int sampleRateOfResource (int resource) { return sampleRatesHz[resource % numRates]; }
+
+    /** The generated file of a resource: "filterset_07.wav". */
+    inline std::string fileNameOfResource (int resource)
+    {
+        return std::string ("filterset_") + (resource < 10 ? "0" : "") + std::to_string (resource) + ".wav";
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CompensationFilterBank.h"
+
+#include <chrono>
+#include <thread>
+
+namespace testsupport
+{
+    inline constexpr std::array<int, 8> identityMap { 0, 1, 2, 3, 4, 5, 6, 7 };
+
+    /** Lets the bank's background thread take in what was loaded and the convolutions
+        finish their cross-fade to it, then clears their histories. */
+    inline void settle (CompensationFilterBank& bank, int blockSize)
+    {
+        juce::AudioBuffer<float> silence (8, blockSize), ambisonic (9, blockSize);
+        silence.clear();
+        for (int i = 0; i < 60; ++i)
+        {
+            bank.process (silence, identityMap, 8, ambisonic);
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+        bank.reset();
+    }
+
+    /** The bank's nine outputs for a unit impulse on one capsule. */
+    inline juce::AudioBuffer<float> impulseResponse (CompensationFilterBank& bank, int capsule, int length)
+    {
+        juce::AudioBuffer<float> capsules (8, length), ambisonic (9, length);
+        capsules.clear();
+        capsules.setSample (capsule, 0, 1.0f);
+        bank.process (capsules, identityMap, 8, ambisonic);
+        return ambisonic;
+    }
+}
