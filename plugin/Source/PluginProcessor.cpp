@@ -1,6 +1,8 @@
 #include "PluginProcessor.h"
 #include "BusLayoutRule.h"
+#include "FumaConversion.h"
 #include "ParameterIds.h"
+#include "ProcessorProperties.h"
 
 namespace
 {
@@ -12,9 +14,25 @@ namespace
     }
 
     constexpr float highPassCutoffsHz[] = { 80.0f, 120.0f, 160.0f };
-
-    constexpr const char* customFilterProperty = "customFiltMat";
     constexpr float previousCustomFilter = 4.0f, customFilter = 5.0f;
+
+    // A 7.1 track carries the capsules as L, C, R, Lss, Rss, Lsr, Rsr, LFE; JUCE orders
+    // 7.1 as L, R, C, LFE, Lss, Rss, Lsr, Rsr.
+    constexpr std::array<int, 8> surround71CapsuleChannels { 0, 2, 1, 4, 5, 6, 7, 3 };
+    constexpr std::array<int, 8> capsuleChannels { 0, 1, 2, 3, 4, 5, 6, 7 };
+    constexpr int outputMeterChannels[9] = { 0, 1, 2, 3, 4, 5, 6, 7, 8 };
+
+    /** Non-finite samples become silence: one NaN must not poison the filters for ever. */
+    void silenceNonFinite (juce::AudioBuffer<float>& buffer, int numChannels)
+    {
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            auto* samples = buffer.getWritePointer (channel);
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                if (! std::isfinite (samples[i]))
+                    samples[i] = 0.0f;
+        }
+    }
 }
 
 TessaroAudioProcessor::ParameterValues::ParameterValues (juce::AudioProcessorValueTreeState& tree)
@@ -41,29 +59,39 @@ TessaroAudioProcessor::TessaroAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::ambisonic (2), true)
                           .withOutput ("Output", juce::AudioChannelSet::ambisonic (2), true)),
-      parameters (*this, nullptr, "CorvaneParams", createParameterLayout()),
+      parameters (*this, nullptr, ProcessorProperties::stateType, createParameterLayout()),
       parameterValues (parameters),
       filterParameter (*parameters.getParameter (ParameterIds::filter))
 {
     // Start from an empty tree so that the two properties come first in every saved state.
-    static const juce::Identifier propertyLastFilter (customFilterProperty);
-    static const juce::Identifier propertyHasLoaded ("hasLoadedBefore");
-
-    parameters.replaceState (juce::ValueTree ("CorvaneParams"));
-    parameters.state.setProperty (propertyLastFilter, "None", nullptr);
-    parameters.state.setProperty (propertyHasLoaded, false, nullptr);
+    parameters.replaceState (juce::ValueTree (ProcessorProperties::stateType));
+    parameters.state.setProperty (ProcessorProperties::customFilterPath, ProcessorProperties::noCustomFilter, nullptr);
+    parameters.state.setProperty (ProcessorProperties::hasLoadedBefore, false, nullptr);
 
     // Five zero coefficients until prepareToPlay knows the sample rate.
     highPassFilter.state = new juce::dsp::IIR::Coefficients<float>();
+
+    parameters.getParameter (ParameterIds::output)->addListener (&outputChangeWatcher);
 }
 
-TessaroAudioProcessor::~TessaroAudioProcessor() = default;
+TessaroAudioProcessor::~TessaroAudioProcessor()
+{
+    parameters.getParameter (ParameterIds::output)->removeListener (&outputChangeWatcher);
+}
 
 const juce::String TessaroAudioProcessor::getName() const { return JucePlugin_Name; }
 
 void TessaroAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    filterBank.prepare (sampleRate, samplesPerBlock);
+    preparedBlockSize = juce::jmax (1, samplesPerBlock);
+
+    inputMeters.prepare (sampleRate, samplesPerBlock);
+    outputMeters.prepare (sampleRate, samplesPerBlock);
+    filterBank.prepare (sampleRate, preparedBlockSize);
+    ambisonicBuffer.setSize (numAmbisonicChannels, preparedBlockSize);
+    fumaBuffer.setSize (numAmbisonicChannels, preparedBlockSize);
+    virtualMicBufferL.setSize (1, preparedBlockSize);
+    virtualMicBufferR.setSize (1, preparedBlockSize);
 
     if (sampleRate != lastSampleRate)
     {
@@ -71,8 +99,8 @@ void TessaroAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
         loadCompensationFilterMat();
     }
 
-    updateHighPassCoefficients (juce::jlimit (0, 2, juce::roundToInt (parameterValues.hpCutoff->load())));
-    highPassFilter.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, samplesPerBlock), (juce::uint32) numCapsules });
+    updateHighPassCoefficients (juce::jlimit (0, 2, (int) parameterValues.hpCutoff->load()));
+    highPassFilter.prepare ({ sampleRate, (juce::uint32) preparedBlockSize, (juce::uint32) numCapsules });
 
     reset();
 }
@@ -89,9 +117,13 @@ void TessaroAudioProcessor::releaseResources() {}
 void TessaroAudioProcessor::reset()
 {
     updateParameters();
+    inputMeters.reset (lastSampleRate);
+    outputMeters.reset (lastSampleRate);
     filterBank.reset();
     highPassFilter.reset();
     virtualMicrophones.reset();
+    virtualMicBufferL.clear();
+    virtualMicBufferR.clear();
 }
 
 void TessaroAudioProcessor::updateParameters()
@@ -101,7 +133,14 @@ void TessaroAudioProcessor::updateParameters()
     const auto decoded = outputIndex == 4 || outputIndex == 5;
 
     // The decoders and the second-order formats need second order; the rest need first.
-    const auto workingOrder = outputIndex == 0 || outputIndex == 2 || decoded ? 2 : 1;
+    ambisonicOrder = outputIndex == 0 || outputIndex == 2 || decoded ? 2 : 1;
+    ambiXOutput = outputIndex == 0 || outputIndex == 1 || decoded;
+
+    rotation.update (parameterValues.yaw->load(),
+                     parameterValues.pitch->load(),
+                     parameterValues.roll->load(),
+                     micOrientationFromParameter (parameterValues.orientation->load()),
+                     ambisonicOrder);
 
     const auto filter = parameterValues.filter->load();
     if (filterReloadRequested.load (std::memory_order_acquire) || filter != lastFilter)
@@ -110,18 +149,196 @@ void TessaroAudioProcessor::updateParameters()
         lastFilter = filter;
     }
 
-    rotation.update (parameterValues.yaw->load(),
-                     parameterValues.pitch->load(),
-                     parameterValues.roll->load(),
-                     micOrientationFromParameter (parameterValues.orientation->load()),
-                     workingOrder);
-
     virtualMicrophones.update ({ output,
                                  parameterValues.micWidth->load(),
                                  parameterValues.micPattern->load(),
                                  parameterValues.micType->load(),
                                  parameterValues.msPattern->load() });
+
+    const auto cutoff = (int) parameterValues.hpCutoff->load();
+    if (cutoff != lastHpCutoff && cutoff >= 0 && cutoff <= 2)
+        updateHighPassCoefficients (cutoff);
 }
+
+std::array<int, TessaroAudioProcessor::numCapsules> TessaroAudioProcessor::makeInputChannelMap() const
+{
+    return getChannelLayoutOfBus (true, 0) == juce::AudioChannelSet::create7point1() ? surround71CapsuleChannels
+                                                                                     : capsuleChannels;
+}
+
+void TessaroAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    // A host may hand over more than it announced: take it in prepared-size pieces.
+    const auto numSamples = buffer.getNumSamples();
+    if (numSamples <= preparedBlockSize)
+    {
+        processChunk (buffer);
+        return;
+    }
+
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    {
+        juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
+                                        start, juce::jmin (preparedBlockSize, numSamples - start));
+        processChunk (chunk);
+    }
+}
+
+void TessaroAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
+{
+    updateParameters();
+
+    const auto channelMap = makeInputChannelMap();
+    const auto numBufferChannels = buffer.getNumChannels();
+    const auto numIns = juce::jmin (getTotalNumInputChannels(), numCapsules, numBufferChannels);
+    const auto numOuts = juce::jmin (getTotalNumOutputChannels(), numBufferChannels);
+    const auto numAmbisonic = numOuts >= numAmbisonicChannels ? (ambisonicOrder + 1) * (ambisonicOrder + 1) : 4;
+    const auto numSamples = buffer.getNumSamples();
+
+    for (int channel = numIns; channel < numOuts; ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    silenceNonFinite (buffer, numIns);
+
+    if (parameterValues.highPass->load() == 1.0f && numBufferChannels >= numCapsules)
+    {
+        auto capsules = juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, (size_t) numCapsules);
+        highPassFilter.process (juce::dsp::ProcessContextReplacing<float> (capsules));
+    }
+
+    applyTrim (buffer);
+
+    const auto numActive = inputMeters.measure (buffer, channelMap.data(), numIns);
+
+    // One live capsule is a test or a fault, not a sound field: pass it on as it is.
+    if (numActive != 1)
+    {
+        filterBank.process (buffer, channelMap, numIns, ambisonicBuffer);
+        buffer.clear();
+        rotateInto (buffer, numAmbisonic);
+
+        if (parameterValues.activateR->load() != 0.0f && ! virtualMicrophones.isVirtualMicMode()
+            && ambisonicOrder == 2 && numSamples > 0 && numBufferChannels > 6)
+        {
+            // R of a source on the horizontal plane (SN3D): the capsules cannot make it.
+            buffer.copyFrom (6, 0, buffer.getReadPointer (0), numSamples, -0.5f);
+        }
+
+        if (! ambiXOutput)
+            FumaConversion::convertToFuma (buffer, juce::jmin (numBufferChannels, numAmbisonic), fumaBuffer);
+    }
+
+    const auto decoded = virtualMicrophones.isVirtualMicMode() || virtualMicrophones.isMidSideMode();
+    if (decoded)
+        decodeInto (buffer);
+
+    outputMeters.measure (buffer, outputMeterChannels, decoded ? 2 : juce::jmin (numOuts, numAmbisonicChannels));
+}
+
+void TessaroAudioProcessor::applyTrim (juce::AudioBuffer<float>& buffer)
+{
+    const auto trimDb = parameterValues.trim->load();
+    const auto gain = trimDb > -100.0f ? juce::Decibels::decibelsToGain (trimDb) : 0.0f;
+
+    if (gain != lastTrimGain)
+        buffer.applyGainRamp (0, buffer.getNumSamples(), lastTrimGain, gain);
+    else if (gain != 1.0f)
+        buffer.applyGain (gain);
+
+    lastTrimGain = gain;
+}
+
+void TessaroAudioProcessor::rotateInto (juce::AudioBuffer<float>& buffer, int numAmbisonic)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto& current = rotation.rotationMatrix;
+    const auto& previous = rotation.previousRotationMatrix;
+    const auto size = (int) juce::jmin (current.getNumRows(), previous.getNumRows());
+    const auto numChannels = juce::jmin (numAmbisonic, size);
+
+    for (int k = 0; k < juce::jmin (numChannels, buffer.getNumChannels()); ++k)
+        for (int l = 0; l < numChannels; ++l)
+        {
+            const auto from = previous ((size_t) k, (size_t) l);
+            const auto to = current ((size_t) k, (size_t) l);
+
+            if (from == to)
+            {
+                if (to != 0.0f)
+                    buffer.addFrom (k, 0, ambisonicBuffer, l, 0, numSamples, to);
+            }
+            else
+            {
+                buffer.addFromWithRamp (k, 0, ambisonicBuffer.getReadPointer (l), numSamples, from, to);
+            }
+        }
+
+    rotation.completeRamp();
+}
+
+void TessaroAudioProcessor::decodeInto (juce::AudioBuffer<float>& buffer)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const juce::AudioBuffer<float> ambisonic (buffer.getArrayOfWritePointers(),
+                                              juce::jmin (buffer.getNumChannels(), numAmbisonicChannels), numSamples);
+    juce::AudioBuffer<float> left (virtualMicBufferL.getArrayOfWritePointers(), 1, numSamples);
+    juce::AudioBuffer<float> right (virtualMicBufferR.getArrayOfWritePointers(), 1, numSamples);
+    virtualMicrophones.process (ambisonic, left, right);
+
+    buffer.clear();
+    if (buffer.getNumChannels() < 2 || numSamples <= 0)
+        return;
+
+    if (virtualMicrophones.isVirtualMicMode())
+    {
+        buffer.copyFrom (0, 0, left, 0, 0, numSamples);
+        buffer.copyFrom (1, 0, right, 0, 0, numSamples);
+        return;
+    }
+
+    const auto balance = parameterValues.msBalance->load();
+    const auto midTarget = 0.5f + 0.5f * balance, sideTarget = 0.5f - 0.5f * balance;
+    const auto midFrom = midGain.load (std::memory_order_relaxed), sideFrom = sideGain.load (std::memory_order_relaxed);
+    const auto* mid = left.getReadPointer (0);
+    const auto* side = right.getReadPointer (0);
+
+    buffer.addFromWithRamp (0, 0, mid, numSamples, midFrom, midTarget);
+    if (parameterValues.msOutput->load() == 0.0f)
+    {
+        // Stereo: left = mid + side, right = mid - side.
+        buffer.addFromWithRamp (0, 0, side, numSamples, sideFrom, sideTarget);
+        buffer.addFromWithRamp (1, 0, mid, numSamples, midFrom, midTarget);
+        buffer.addFromWithRamp (1, 0, side, numSamples, -sideFrom, -sideTarget);
+    }
+    else
+    {
+        buffer.addFromWithRamp (1, 0, side, numSamples, sideFrom, sideTarget);
+    }
+
+    midGain.store (midTarget, std::memory_order_relaxed);
+    sideGain.store (sideTarget, std::memory_order_relaxed);
+}
+
+double TessaroAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool TessaroAudioProcessor::acceptsMidi() const { return false; }
+bool TessaroAudioProcessor::producesMidi() const { return false; }
+bool TessaroAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* TessaroAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool TessaroAudioProcessor::hasEditor() const { return true; }
+
+// One fixed program: hosts that insist on programs see a single unnamed one.
+int TessaroAudioProcessor::getNumPrograms() { return 1; }
+int TessaroAudioProcessor::getCurrentProgram() { return 0; }
+void TessaroAudioProcessor::setCurrentProgram (int) {}
+const juce::String TessaroAudioProcessor::getProgramName (int) { return {}; }
+void TessaroAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void TessaroAudioProcessor::loadCompensationFilterMat()
 {
@@ -153,14 +370,14 @@ void TessaroAudioProcessor::loadCompensationFilterMat()
 
 void TessaroAudioProcessor::setCustomFilterPath (const juce::String& absolutePath)
 {
-    parameters.state.setProperty (customFilterProperty, absolutePath, nullptr);
+    parameters.state.setProperty (ProcessorProperties::customFilterPath, absolutePath, nullptr);
     takeCustomFilterPathFromState();
     filterReloadRequested.store (true, std::memory_order_release);
 }
 
 void TessaroAudioProcessor::takeCustomFilterPathFromState()
 {
-    const auto path = parameters.state.getProperty (customFilterProperty).toString();
+    const auto path = parameters.state.getProperty (ProcessorProperties::customFilterPath).toString();
     const juce::SpinLock::ScopedLockType lock (customFilterPathLock);
     customFilterPath = path;
 }
@@ -168,59 +385,6 @@ void TessaroAudioProcessor::takeCustomFilterPathFromState()
 void TessaroAudioProcessor::updateDirectivityPatterns()
 {
     directivityPatterns.update (virtualMicrophones, midGain.load(), sideGain.load());
-}
-
-void TessaroAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    // The conversion chain is not in place yet: the block passes through unchanged, and
-    // output channels without a matching input are silent.
-    juce::ScopedNoDenormals noDenormals;
-    updateParameters();
-
-    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
-}
-
-double TessaroAudioProcessor::getTailLengthSeconds() const { return 0.0; }
-bool TessaroAudioProcessor::acceptsMidi() const { return false; }
-bool TessaroAudioProcessor::producesMidi() const { return false; }
-bool TessaroAudioProcessor::isMidiEffect() const { return false; }
-
-juce::AudioProcessorEditor* TessaroAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
-bool TessaroAudioProcessor::hasEditor() const { return true; }
-
-// One fixed program: hosts that insist on programs see a single unnamed one.
-int TessaroAudioProcessor::getNumPrograms() { return 1; }
-int TessaroAudioProcessor::getCurrentProgram() { return 0; }
-void TessaroAudioProcessor::setCurrentProgram (int) {}
-const juce::String TessaroAudioProcessor::getProgramName (int) { return {}; }
-void TessaroAudioProcessor::changeProgramName (int, const juce::String&) {}
-
-void TessaroAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void TessaroAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-    {
-        if (xml->getTagName().equalsIgnoreCase (parameters.state.getType().toString()))
-        {
-            const auto previousPath = parameters.state.getProperty (customFilterProperty).toString();
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
-            takeCustomFilterPathFromState();
-
-            // Another file under the same "filter" choice must be loaded too.
-            if (parameters.state.getProperty (customFilterProperty).toString() != previousPath)
-                filterReloadRequested.store (true, std::memory_order_release);
-        }
-    }
 }
 
 bool TessaroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const

@@ -2,6 +2,7 @@
 
 #include "CompensationFilterBank.h"
 #include "DirectivityPatterns.h"
+#include "LevelMeters.h"
 #include "SoundFieldRotation.h"
 #include "VirtualMicrophonePair.h"
 
@@ -86,6 +87,18 @@ public:
     /** The polar responses computed by the last updateDirectivityPatterns. Message thread. */
     const DirectivityPatterns& getDirectivityPatterns() const noexcept { return directivityPatterns; }
 
+    /** Levels of the eight capsules after high-pass and trim; any thread may read them. */
+    const LevelMeters& getInputMeters() const noexcept { return inputMeters; }
+
+    /** Levels of the outputs, in the output format's channel order; any thread may read them. */
+    const LevelMeters& getOutputMeters() const noexcept { return outputMeters; }
+
+    /** True in the "Virtual Microphone" output mode. Any thread. */
+    bool isVirtualMicMode() const noexcept { return virtualMicrophones.isVirtualMicMode(); }
+
+    /** True in the "Mid-Side" output mode. Any thread. */
+    bool isMidSideMode() const noexcept { return virtualMicrophones.isMidSideMode(); }
+
 private:
     /** The parameter tree's atomics, looked up once so that the block never searches by ID. */
     struct ParameterValues
@@ -114,9 +127,26 @@ private:
                                                           juce::dsp::IIR::Coefficients<float>>;
 
     static constexpr int numCapsules = 8;
+    static constexpr int numAmbisonicChannels = 9;
 
+    /** Watches "output": once it has been changed, a saved state counts as restored
+        before, so the choice survives the next reopening. */
+    struct OutputChangeWatcher : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { changed.store (true); }
+        void parameterGestureChanged (int, bool) override {}
+        std::atomic<bool> changed { false };
+    };
+
+    void processChunk (juce::AudioBuffer<float>& buffer);
+    void applyTrim (juce::AudioBuffer<float>& buffer);
+    void rotateInto (juce::AudioBuffer<float>& buffer, int numAmbisonic);
+    void decodeInto (juce::AudioBuffer<float>& buffer);
+    std::array<int, numCapsules> makeInputChannelMap() const;
     void updateHighPassCoefficients (int cutoffIndex);
     void takeCustomFilterPathFromState();
+    void repairCustomFilterChoice();
+    void chooseOutputForChannelCount();
 
     ParameterValues parameterValues;
     juce::RangedAudioParameter& filterParameter;
@@ -138,10 +168,21 @@ private:
     // Message thread only.
     DirectivityPatterns directivityPatterns;
 
+    LevelMeters inputMeters, outputMeters;
+    OutputChangeWatcher outputChangeWatcher;
+
+    // Message thread only: whether the state restored last had been restored before.
+    bool hasLoadedBefore = false;
+
     // Everything below is written and read on the audio thread only.
     double lastSampleRate = 48000.0;
+    int preparedBlockSize = 0;
     HighPassFilter highPassFilter;
     int lastHpCutoff = 2;
+    float lastTrimGain = 1.0f;
+    bool ambiXOutput = true;
+    int ambisonicOrder = 2;
+    juce::AudioBuffer<float> ambisonicBuffer, fumaBuffer, virtualMicBufferL, virtualMicBufferR;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaroAudioProcessor)
 };

@@ -60,3 +60,14 @@ bool SoundFieldRotation::update (float yawDegrees, float pitchDegrees, float rol
     rotationMatrix = calculateRotationMatrix (yawDegrees, -pitchDegrees, -rollDegrees, order) * correction;
     return true;
 }
+
+void SoundFieldRotation::completeRamp() noexcept
+{
+    if (! rotationChanged)
+        return;
+
+    // Both matrices always have the working order's size; copy in place.
+    const auto size = rotationMatrix.getNumRows() * rotationMatrix.getNumColumns();
+    std::copy (rotationMatrix.begin(), rotationMatrix.begin() + size, previousRotationMatrix.begin());
+    rotationChanged = false;
+}

@@ -40,8 +40,12 @@ public:
         once the ramp is done. */
     juce::dsp::Matrix<float> previousRotationMatrix;
 
-    /** Raised when the matrices were rebuilt; the chain lowers it after its ramp. */
+    /** Raised when the matrices were rebuilt; completeRamp lowers it. */
     bool rotationChanged = true;
+
+    /** Called after a block has ramped to rotationMatrix: the next block starts there.
+        Allocates nothing. */
+    void completeRamp() noexcept;
 
     int getOrder() const noexcept { return ambisonicOrder; }
 

@@ -1,0 +1,82 @@
+// The processor's saved state: the parameter tree as single-line XML in JUCE's binary
+// wrapper (magic "VC2!", the text's length, the text, a 0 byte), root "CorvaneParams".
+#include "PluginProcessor.h"
+#include "ParameterIds.h"
+#include "ProcessorProperties.h"
+
+namespace
+{
+    constexpr float firstCustomFilterChoice = 4.0f;
+
+    /** A saved filter file counts only while it is still there, under an absolute path. */
+    bool isUsableFilterFile (const juce::String& path)
+    {
+        if (! (path.startsWithChar ('/') || path.startsWithChar ('~')))
+            return false;
+
+        const juce::File file (path);
+        return file.existsAsFile();
+    }
+
+    void setChoice (juce::AudioProcessorValueTreeState& tree, const char* id, float index)
+    {
+        auto* parameter = tree.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (index));
+    }
+}
+
+void TessaroAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // A user's output choice must survive the next reopening, which would otherwise take
+    // the output from the track's channel count.
+    if (outputChangeWatcher.changed.load())
+        parameters.state.setProperty (ProcessorProperties::hasLoadedBefore, true, nullptr);
+
+    if (auto xml = parameters.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void TessaroAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // JUCE's reader takes a block only if it has more than 8 bytes, the magic and a
+    // positive length, and never reads past the block.
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+    {
+        if (xml->getTagName().equalsIgnoreCase (ProcessorProperties::stateType))
+        {
+            const auto previousPath = parameters.state.getProperty (ProcessorProperties::customFilterPath).toString();
+            parameters.replaceState (juce::ValueTree::fromXml (*xml));
+            hasLoadedBefore = (bool) parameters.state.getProperty (ProcessorProperties::hasLoadedBefore, false);
+            takeCustomFilterPathFromState();
+
+            // Another file under the same "filter" choice must be loaded too.
+            if (parameters.state.getProperty (ProcessorProperties::customFilterPath).toString() != previousPath)
+                filterReloadRequested.store (true, std::memory_order_release);
+        }
+    }
+
+    repairCustomFilterChoice();
+
+    if (! hasLoadedBefore)
+        chooseOutputForChannelCount();
+
+    parameters.state.setProperty (ProcessorProperties::hasLoadedBefore, true, nullptr);
+}
+
+void TessaroAudioProcessor::repairCustomFilterChoice()
+{
+    if (parameterValues.filter->load() < firstCustomFilterChoice)
+        return;
+
+    if (! isUsableFilterFile (parameters.state.getProperty (ProcessorProperties::customFilterPath).toString()))
+        setChoice (parameters, ParameterIds::filter, 0.0f); // "Type 1"
+}
+
+void TessaroAudioProcessor::chooseOutputForChannelCount()
+{
+    const auto numOutputs = getTotalNumOutputChannels();
+    const auto output = numOutputs > 8 ? 0.0f   // "ambiX 2nd Order"
+                      : numOutputs < 4 ? 4.0f   // "Virtual Microphone"
+                                       : 1.0f;  // "ambiX 1st Order"
+    setChoice (parameters, ParameterIds::output, output);
+}
