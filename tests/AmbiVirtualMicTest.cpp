@@ -1,6 +1,6 @@
 #include "AmbiVirtualMic.h"
 #include "SphericalHarmonicRotation.h"
-#include "support/SphericalHarmonics.h"
+#include "support/DirectionRotations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PluginProcessor.h"
 #include "ParameterIds.h"
-#include "support/SphericalHarmonics.h"
+#include "support/DirectionRotations.h"
 
 #include <gtest/gtest.h>
 

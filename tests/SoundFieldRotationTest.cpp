@@ -1,5 +1,5 @@
 #include "SoundFieldRotation.h"
-#include "support/SphericalHarmonics.h"
+#include "support/DirectionRotations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "SphericalHarmonicRotation.h"
-#include "support/SphericalHarmonics.h"
+#include "support/DirectionRotations.h"
 
 #include <gtest/gtest.h>
 
