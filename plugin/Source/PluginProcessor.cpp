@@ -68,6 +68,13 @@ TessaroAudioProcessor::TessaroAudioProcessor()
     parameters.state.setProperty (ProcessorProperties::customFilterPath, ProcessorProperties::noCustomFilter, nullptr);
     parameters.state.setProperty (ProcessorProperties::hasLoadedBefore, false, nullptr);
 
+    // The parameter tree makes a "PARAM" node per parameter but writes a value into it only
+    // once the value changes; a state saved before that would hold no values at all.
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            parameters.state.getChildWithProperty ("id", ranged->getParameterID())
+                .setProperty ("value", ranged->convertFrom0to1 (ranged->getValue()), nullptr);
+
     // Five zero coefficients until prepareToPlay knows the sample rate.
     highPassFilter.state = new juce::dsp::IIR::Coefficients<float>();
 

@@ -1,0 +1,173 @@
+// The saved state: its exact format, the repair of a custom filter choice whose file has
+// gone, and the output chosen from the track on the first restore.
+#include "ParameterIds.h"
+#include "PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    namespace id = ParameterIds;
+    using Set = juce::AudioChannelSet;
+
+    std::unique_ptr<TessaroAudioProcessor> processorWithOutput (const Set& output)
+    {
+        auto processor = std::make_unique<TessaroAudioProcessor>();
+        auto layout = processor->getBusesLayout();
+        layout.inputBuses.getReference (0) = Set::discreteChannels (8);
+        layout.outputBuses.getReference (0) = output;
+        EXPECT_TRUE (processor->setBusesLayout (layout));
+        return processor;
+    }
+
+    float value (TessaroAudioProcessor& p, const char* parameterId) { return p.parameters.getRawParameterValue (parameterId)->load(); }
+
+    void set (TessaroAudioProcessor& p, const char* parameterId, float v)
+    {
+        auto* parameter = p.parameters.getParameter (parameterId);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (v));
+    }
+
+    juce::MemoryBlock save (TessaroAudioProcessor& p)
+    {
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        return block;
+    }
+
+    void restore (TessaroAudioProcessor& p, const juce::MemoryBlock& block) { p.setStateInformation (block.getData(), (int) block.getSize()); }
+
+    juce::String textOf (const juce::MemoryBlock& block) { return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9); }
+
+    juce::MemoryBlock blockWithText (const juce::String& xml)
+    {
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) xml.getNumBytesAsUTF8());
+        out << xml;
+        out.writeByte (0);
+        return block;
+    }
+
+    TEST (SavedState, a_fresh_processor_saves_one_line_of_xml_in_the_binary_wrapper)
+    {
+        TessaroAudioProcessor processor;
+        const auto block = save (processor);
+        const auto* bytes = static_cast<const char*> (block.getData());
+
+        ASSERT_GT (block.getSize(), 9u);
+        EXPECT_EQ (juce::String (bytes, 4), "VC2!");
+        EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) block.getSize() - 9);
+        EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+        const auto text = textOf (block);
+        EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <CorvaneParams customFiltMat=\"None\" hasLoadedBefore=\"0\">")) << text;
+        EXPECT_FALSE (text.containsChar ('\n'));
+
+        const auto xml = juce::parseXML (text);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getNumChildElements(), 16);
+        std::map<juce::String, double> saved;
+        for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+            saved[param->getStringAttribute ("id")] = param->getDoubleAttribute ("value");
+        EXPECT_EQ (saved.size(), 16u);
+        EXPECT_EQ (saved["micWidth"], 90.0);
+        EXPECT_EQ (saved["micType"], 3.0);
+        EXPECT_EQ (saved["msPattern"], 1.0);
+        EXPECT_EQ (saved["trim"], 0.0);
+    }
+
+    struct FirstRestore
+    {
+        const char* description;
+        Set output;
+        float chosen;
+    };
+
+    void PrintTo (const FirstRestore& c, std::ostream* os) { *os << c.description; }
+
+    class OutputOnFirstRestore : public testing::TestWithParam<FirstRestore> {};
+
+    TEST_P (OutputOnFirstRestore, fits_the_track_and_later_restores_keep_the_saved_choice)
+    {
+        TessaroAudioProcessor fresh;
+        const auto untouched = save (fresh);
+
+        auto processor = processorWithOutput (GetParam().output);
+        set (*processor, id::output, 3.0f); // whatever was there before
+        restore (*processor, untouched);
+        EXPECT_EQ (value (*processor, id::output), GetParam().chosen);
+
+        set (*processor, id::output, 2.0f);
+        const auto resaved = save (*processor);
+        EXPECT_TRUE (textOf (resaved).contains ("hasLoadedBefore=\"1\""));
+
+        auto reopened = processorWithOutput (GetParam().output);
+        restore (*reopened, resaved);
+        EXPECT_EQ (value (*reopened, id::output), 2.0f);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Tracks, OutputOnFirstRestore,
+                              testing::Values (FirstRestore { "nine_channels", Set::ambisonic (2), 0.0f },
+                                               FirstRestore { "stereo", Set::stereo(), 4.0f },
+                                               FirstRestore { "four_channels", Set::ambisonic (1), 1.0f }),
+                              [] (const testing::TestParamInfo<FirstRestore>& testInfo) { return std::string (testInfo.param.description); });
+
+    TEST (SavedState, an_output_chosen_before_the_first_save_survives_reopening)
+    {
+        TessaroAudioProcessor inserted;
+        set (inserted, id::output, 2.0f); // "FuMa 2nd Order", chosen on a fresh instance
+        const auto block = save (inserted);
+
+        auto reopened = processorWithOutput (Set::stereo());
+        restore (*reopened, block);
+        EXPECT_EQ (value (*reopened, id::output), 2.0f);
+    }
+
+    TEST (SavedState, a_custom_filter_choice_stays_only_while_its_file_exists)
+    {
+        const auto file = juce::File::createTempFile ("wav");
+        file.replaceWithText ("stand-in: only its existence matters here");
+        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+
+        const std::pair<juce::String, float> cases[] = {
+            { file.getFullPathName(), 4.0f },
+            { folder.getFullPathName(), 0.0f },
+            { "/nonexistent/filters.wav", 0.0f },
+            { "None", 0.0f },
+            { "relative/filters.wav", 0.0f },
+        };
+
+        for (const auto& [path, expectedFilter] : cases)
+        {
+            TessaroAudioProcessor source;
+            source.setCustomFilterPath (path);
+            set (source, id::filter, 4.0f);
+            const auto block = save (source);
+
+            TessaroAudioProcessor target;
+            restore (target, block);
+            EXPECT_EQ (value (target, id::filter), expectedFilter) << path;
+        }
+        file.deleteFile();
+    }
+
+    TEST (SavedState, accepts_its_root_in_any_letter_case)
+    {
+        TessaroAudioProcessor processor;
+        restore (processor, blockWithText (R"(<corvaneparams customFiltMat="None" hasLoadedBefore="1"><PARAM id="trim" value="7.5"/></corvaneparams>)"));
+        EXPECT_EQ (value (processor, id::trim), 7.5f);
+    }
+
+    TEST (SavedState, an_empty_block_restores_nothing_but_still_chooses_the_output)
+    {
+        auto processor = processorWithOutput (Set::stereo());
+        set (*processor, id::trim, 5.0f);
+        processor->setStateInformation (nullptr, 0);
+
+        EXPECT_EQ (value (*processor, id::trim), 5.0f);
+        EXPECT_EQ (value (*processor, id::output), 4.0f);
+        EXPECT_TRUE ((bool) processor->parameters.state.getProperty ("hasLoadedBefore"));
+    }
+}
