@@ -1,7 +1,9 @@
 #include "AmbiVirtualMic.h"
 #include "SoundFieldRotation.h"
 #include "VirtualMicrophonePair.h"
+#include "ParameterIds.h"
 #include "support/AllocationCounter.h"
+#include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -73,5 +75,36 @@ namespace
         for (int block = 0; block < 50; ++block)
             EXPECT_FALSE (rotation.update (10.0f, 5.0f, -3.0f, MicOrientation::invert, 2));
         EXPECT_EQ (allocations.count(), 0);
+    }
+
+    TEST (RealTime, steady_blocks_allocate_nothing_in_any_output_format)
+    {
+        for (const auto& outputSet : { juce::AudioChannelSet::ambisonic (2), juce::AudioChannelSet::stereo() })
+            for (int output = 0; output < 6; ++output)
+            {
+                testsupport::ProcessorHarness harness (juce::AudioChannelSet::discreteChannels (8), outputSet);
+                harness.set (ParameterIds::output, (float) output);
+                harness.set (ParameterIds::highPass, 1.0f);
+                harness.set (ParameterIds::activateR, 1.0f);
+                harness.set (ParameterIds::trim, 3.0f);
+                harness.settle();
+
+                juce::Random random (output);
+                juce::AudioBuffer<float> block (harness.numBufferChannels(), testsupport::ProcessorHarness::blockSize);
+                juce::MidiBuffer midi;
+
+                long allocations = 0;
+                for (int i = 0; i < 20; ++i)
+                {
+                    for (int c = 0; c < block.getNumChannels(); ++c)
+                        for (int s = 0; s < block.getNumSamples(); ++s)
+                            block.setSample (c, s, c < 8 ? random.nextFloat() * 0.2f - 0.1f : 0.0f);
+
+                    ScopedAllocationCount count;
+                    harness.processor.processBlock (block, midi);
+                    allocations += count.count();
+                }
+                EXPECT_EQ (allocations, 0) << "output " << output << " on " << outputSet.getDescription();
+            }
     }
 }

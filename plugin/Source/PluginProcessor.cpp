@@ -167,10 +167,9 @@ void TessaroAudioProcessor::updateParameters()
         updateHighPassCoefficients (cutoff);
 }
 
-std::array<int, TessaroAudioProcessor::numCapsules> TessaroAudioProcessor::makeInputChannelMap() const
+void TessaroAudioProcessor::processorLayoutsChanged()
 {
-    return getChannelLayoutOfBus (true, 0) == juce::AudioChannelSet::create7point1() ? surround71CapsuleChannels
-                                                                                     : capsuleChannels;
+    inputIsSurround71.store (getChannelLayoutOfBus (true, 0) == juce::AudioChannelSet::create7point1());
 }
 
 void TessaroAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -197,7 +196,7 @@ void TessaroAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
 {
     updateParameters();
 
-    const auto channelMap = makeInputChannelMap();
+    const auto& channelMap = inputIsSurround71.load (std::memory_order_relaxed) ? surround71CapsuleChannels : capsuleChannels;
     const auto numBufferChannels = buffer.getNumChannels();
     const auto numIns = juce::jmin (getTotalNumInputChannels(), numCapsules, numBufferChannels);
     const auto numOuts = juce::jmin (getTotalNumOutputChannels(), numBufferChannels);

@@ -55,6 +55,9 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
+    /** Notes whether the capsules arrive as 7.1, whose channel order differs. */
+    void processorLayoutsChanged() override;
+
     /** The sixteen host parameters, in the order the host lists them. */
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
@@ -142,7 +145,6 @@ private:
     void applyTrim (juce::AudioBuffer<float>& buffer);
     void rotateInto (juce::AudioBuffer<float>& buffer, int numAmbisonic);
     void decodeInto (juce::AudioBuffer<float>& buffer);
-    std::array<int, numCapsules> makeInputChannelMap() const;
     void updateHighPassCoefficients (int cutoffIndex);
     void takeCustomFilterPathFromState();
     void repairCustomFilterChoice();
@@ -169,6 +171,9 @@ private:
     DirectivityPatterns directivityPatterns;
 
     LevelMeters inputMeters, outputMeters;
+
+    // Set when the layout changes (comparing channel sets can allocate), read per block.
+    std::atomic<bool> inputIsSurround71 { false };
     OutputChangeWatcher outputChangeWatcher;
 
     // Message thread only: whether the state restored last had been restored before.
