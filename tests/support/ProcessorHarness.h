@@ -12,17 +12,19 @@ namespace testsupport
     struct ProcessorHarness
     {
         static constexpr double sampleRate = 48000.0;
-        static constexpr int blockSize = 512;
+        static constexpr int blockSize = 512; ///< unless a test prepares another
 
         explicit ProcessorHarness (const juce::AudioChannelSet& input = juce::AudioChannelSet::discreteChannels (8),
-                                   const juce::AudioChannelSet& output = juce::AudioChannelSet::ambisonic (2))
+                                   const juce::AudioChannelSet& output = juce::AudioChannelSet::ambisonic (2),
+                                   int preparedBlockSize = blockSize)
+            : hostBlockSize (preparedBlockSize)
         {
             auto layout = processor.getBusesLayout();
             layout.inputBuses.getReference (0) = input;
             layout.outputBuses.getReference (0) = output;
             processor.setBusesLayout (layout);
-            processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-            processor.prepareToPlay (sampleRate, blockSize);
+            processor.setRateAndBufferSizeDetails (sampleRate, hostBlockSize);
+            processor.prepareToPlay (sampleRate, hostBlockSize);
             settle();
         }
 
@@ -46,7 +48,7 @@ namespace testsupport
 
         void playSilence()
         {
-            juce::AudioBuffer<float> buffer (numBufferChannels(), blockSize);
+            juce::AudioBuffer<float> buffer (numBufferChannels(), hostBlockSize);
             buffer.clear();
             juce::MidiBuffer midi;
             processor.processBlock (buffer, midi);
@@ -82,6 +84,7 @@ namespace testsupport
             return output;
         }
 
+        const int hostBlockSize;
         TessaroAudioProcessor processor;
     };
 }

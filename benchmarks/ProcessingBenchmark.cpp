@@ -1,0 +1,107 @@
+// The cost of one block at 48 kHz, for every output format and for the chain's parts.
+// "rtf" is the real-time factor: seconds of audio processed per second of CPU.
+//
+//   build/benchmarks/corvane_benchmarks
+
+#include "ParameterIds.h"
+#include "support/FilterBankHelpers.h"
+#include "support/ProcessorHarness.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+
+    juce::AudioBuffer<float> noise (int numChannels, int numSamples)
+    {
+        juce::Random random (1);
+        juce::AudioBuffer<float> buffer (numChannels, numSamples);
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < numSamples; ++i)
+                buffer.setSample (c, i, random.nextFloat() * 0.2f - 0.1f);
+        return buffer;
+    }
+
+    void setRealTimeFactor (benchmark::State& state, int blockSize)
+    {
+        state.counters["rtf"] = benchmark::Counter ((double) blockSize / sampleRate * (double) state.iterations(),
+                                                    benchmark::Counter::kIsRate);
+    }
+
+    void wholeBlock (benchmark::State& state)
+    {
+        const auto output = (float) state.range (0);
+        const auto blockSize = (int) state.range (1);
+
+        testsupport::ProcessorHarness harness (juce::AudioChannelSet::discreteChannels (8),
+                                               juce::AudioChannelSet::ambisonic (2), blockSize);
+        harness.set (ParameterIds::output, output);
+        harness.settle();
+
+        const auto input = noise (harness.numBufferChannels(), blockSize);
+        auto block = input;
+        juce::MidiBuffer midi;
+
+        for (auto _ : state)
+        {
+            block.makeCopyOf (input, true);
+            harness.processor.processBlock (block, midi);
+            benchmark::DoNotOptimize (block.getReadPointer (0));
+        }
+        setRealTimeFactor (state, blockSize);
+    }
+
+    void convolutionOnly (benchmark::State& state)
+    {
+        const auto blockSize = (int) state.range (0);
+        CompensationFilterBank bank;
+        bank.prepare (sampleRate, blockSize);
+        bank.loadBuiltInSet (0, (int) sampleRate);
+        testsupport::settle (bank, blockSize);
+
+        const auto capsules = noise (8, blockSize);
+        juce::AudioBuffer<float> ambisonic (9, blockSize);
+
+        for (auto _ : state)
+        {
+            bank.process (capsules, testsupport::identityMap, 8, ambisonic);
+            benchmark::DoNotOptimize (ambisonic.getReadPointer (0));
+        }
+        setRealTimeFactor (state, blockSize);
+    }
+
+    void decodingOnly (benchmark::State& state)
+    {
+        const auto blockSize = (int) state.range (0);
+        VirtualMicrophonePair pair;
+        VirtualMicrophoneSettings settings;
+        settings.output = 4.0f;
+        pair.update (settings);
+        pair.reset();
+
+        const auto ambisonic = noise (9, blockSize);
+        juce::AudioBuffer<float> left (1, blockSize), right (1, blockSize);
+
+        for (auto _ : state)
+        {
+            pair.update (settings);
+            pair.process (ambisonic, left, right);
+            benchmark::DoNotOptimize (left.getReadPointer (0));
+        }
+        setRealTimeFactor (state, blockSize);
+    }
+}
+
+BENCHMARK (wholeBlock)->ArgNames ({ "output", "block" })->ArgsProduct ({ { 0, 1, 2, 3, 4, 5 }, { 512, 64 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (convolutionOnly)->ArgName ("block")->Arg (512)->Arg (64)->Unit (benchmark::kMicrosecond);
+BENCHMARK (decodingOnly)->ArgName ("block")->Arg (512)->Arg (64)->Unit (benchmark::kMicrosecond);
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
