@@ -1,4 +1,5 @@
 #include "AmbiVirtualMic.h"
+#include "MatrixConvolver.h"
 #include "SoundFieldRotation.h"
 #include "VirtualMicrophonePair.h"
 #include "ParameterIds.h"
@@ -6,6 +7,9 @@
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -106,5 +110,38 @@ namespace
                 }
                 EXPECT_EQ (allocations, 0) << "output " << output << " on " << outputSet.getDescription();
             }
+    }
+
+    TEST (RealTime, taking_in_new_filters_allocates_nothing_on_the_audio_thread)
+    {
+        MatrixConvolver convolver;
+        convolver.prepare (48000.0, 256);
+        juce::AudioBuffer<float> in (8, 256), out (8, 256);
+        in.clear();
+
+        for (int load = 0; load < 3; ++load)
+        {
+            MatrixConvolver::FilterMatrix filters;
+            for (auto& row : filters)
+                for (auto& filter : row)
+                {
+                    filter.setSize (1, 1024);
+                    filter.clear();
+                    filter.setSample (0, load, 0.5f);
+                }
+            convolver.load (std::move (filters), 48000.0);
+
+            long allocations = 0;
+            for (int block = 0; block < 40; ++block)
+            {
+                {
+                    ScopedAllocationCount count;
+                    convolver.process (in.getArrayOfReadPointers(), 8, out.getArrayOfWritePointers(), 256);
+                    allocations += count.count();
+                }
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+            EXPECT_EQ (allocations, 0) << "load " << load;
+        }
     }
 }

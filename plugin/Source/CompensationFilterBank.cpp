@@ -5,40 +5,22 @@
 namespace
 {
     constexpr int numFilters = CompensationFilterBank::numRows * CompensationFilterBank::numCapsules;
-
-    // Room for every filter of two whole sets in flight.
-    constexpr int loadingQueueEntries = 2 * numFilters;
 }
 
 CompensationFilterBank::CompensationFilterBank()
-    : loadingQueue (loadingQueueEntries)
 {
     formats.registerBasicFormats(); // WAV/BWF, AIFF, FLAC, Ogg Vorbis
-
-    for (auto& row : convolutions)
-        for (auto& convolution : row)
-            convolution = std::make_unique<juce::dsp::Convolution> (juce::dsp::Convolution::Latency { 0 }, loadingQueue);
 }
-
-CompensationFilterBank::~CompensationFilterBank() = default;
 
 void CompensationFilterBank::prepare (double sampleRateHz, int maximumBlockSize)
 {
-    const juce::dsp::ProcessSpec spec { sampleRateHz, (juce::uint32) juce::jmax (1, maximumBlockSize), 1 };
-
-    for (int r = 0; r < numRows; ++r)
-        for (int k = 0; k < numCapsules; ++k)
-        {
-            convolutionBuffers[(size_t) r][(size_t) k].setSize (1, juce::jmax (1, maximumBlockSize));
-            convolutions[(size_t) r][(size_t) k]->prepare (spec);
-        }
+    preparedBlockSize = juce::jmax (1, maximumBlockSize);
+    convolver.prepare (sampleRateHz, preparedBlockSize);
 }
 
 void CompensationFilterBank::reset()
 {
-    for (auto& row : convolutions)
-        for (auto& convolution : row)
-            convolution->reset();
+    convolver.reset();
 }
 
 bool CompensationFilterBank::loadBuiltInSet (int filterIndex, int sampleRateHz)
@@ -75,16 +57,16 @@ bool CompensationFilterBank::load (juce::AudioFormatReader& reader)
     if (! reader.read (&set, 0, length, 0, true, true))
         return false;
 
+    MatrixConvolver::FilterMatrix filters;
     for (int r = 0; r < numRows; ++r)
         for (int k = 0; k < numCapsules; ++k)
         {
-            juce::AudioBuffer<float> filter (1, length);
+            auto& filter = filters[(size_t) r][(size_t) k];
+            filter.setSize (1, length);
             filter.copyFrom (0, 0, set, r + numRows * k, 0, length);
-            convolutions[(size_t) r][(size_t) k]->loadImpulseResponse (std::move (filter), reader.sampleRate,
-                                                                       juce::dsp::Convolution::Stereo::no,
-                                                                       juce::dsp::Convolution::Trim::no,
-                                                                       juce::dsp::Convolution::Normalise::no);
         }
+
+    convolver.load (std::move (filters), reader.sampleRate);
     return true;
 }
 
@@ -97,25 +79,22 @@ void CompensationFilterBank::process (const juce::AudioBuffer<float>& capsules,
     numInputs = juce::jlimit (0, numCapsules, numInputs);
     ambisonic.clear();
 
-    // A host may hand over more than it announced: take it in prepared-size pieces.
-    const auto chunkSize = convolutionBuffers[0][0].getNumSamples();
-    if (chunkSize == 0)
+    if (preparedBlockSize == 0)
         return; // not prepared
 
-    for (int start = 0; start < numSamples; start += chunkSize)
+    // A host may hand over more than it announced: take it in prepared-size pieces.
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
     {
-        const auto length = juce::jmin (chunkSize, numSamples - start);
+        const auto length = juce::jmin (preparedBlockSize, numSamples - start);
 
-        for (int r = 0; r < numInputs; ++r)
-            for (int k = 0; k < numInputs; ++k)
-            {
-                auto& work = convolutionBuffers[(size_t) r][(size_t) k];
-                work.copyFrom (0, 0, capsules, channelMap[(size_t) k], start, length);
+        std::array<const float*, numCapsules> inputs {};
+        std::array<float*, numRows> rows {};
+        for (int k = 0; k < numInputs; ++k)
+        {
+            inputs[(size_t) k] = capsules.getReadPointer (channelMap[(size_t) k], start);
+            rows[(size_t) k] = ambisonic.getWritePointer (acnOfRow (k), start);
+        }
 
-                juce::dsp::AudioBlock<float> block (work.getArrayOfWritePointers(), 1, (size_t) length);
-                convolutions[(size_t) r][(size_t) k]->process (juce::dsp::ProcessContextReplacing<float> (block));
-
-                ambisonic.addFrom (acnOfRow (r), start, work, 0, 0, length);
-            }
+        convolver.process (inputs.data(), numInputs, rows.data(), length);
     }
 }

@@ -1,22 +1,21 @@
 #pragma once
 
+#include "MatrixConvolver.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <array>
-#include <memory>
 
 /** The 8 x 8 matrix of FIR filters that turns the eight capsules into second-order
     ambisonics: output row r is the sum over capsules k of capsule k convolved with filter
     [r][k]. Rows 0-5 are ACN 0-5, rows 6 and 7 are ACN 7 and 8; R (ACN 6) is never made.
 
     A filter set is one audio file of 64 equally long channels, channel r + 8k holding
-    filter [r][k], at any sample rate (the convolutions resample it).
+    filter [r][k], at any sample rate (the convolver resamples it).
 
     Threading: prepare, process, reset and the loads belong to the audio thread (a load
-    reads and allocates, and only happens when the set changes). Each convolution takes
-    a newly loaded filter in on the bank's single background loading thread and switches
-    to it while processing goes on.
+    reads a file and allocates, and only happens when the set changes); the convolver
+    prepares a loaded set on its background thread and cross-fades to it.
 */
 class CompensationFilterBank
 {
@@ -25,12 +24,11 @@ public:
     static constexpr int numCapsules = 8;
 
     CompensationFilterBank();
-    ~CompensationFilterBank();
 
-    /** Sizes the work buffers and prepares the convolutions. */
+    /** Sizes the work buffers and prepares the convolver. */
     void prepare (double sampleRateHz, int maximumBlockSize);
 
-    /** Clears every convolution's history. */
+    /** Clears every path's history. */
     void reset();
 
     /** Loads the built-in set `filterIndex` (0 "Type 1" ... 3 "Type 2 LN") for a host
@@ -57,7 +55,6 @@ private:
     bool load (juce::AudioFormatReader& reader);
 
     juce::AudioFormatManager formats;
-    juce::dsp::ConvolutionMessageQueue loadingQueue;
-    std::array<std::array<std::unique_ptr<juce::dsp::Convolution>, numCapsules>, numRows> convolutions;
-    std::array<std::array<juce::AudioBuffer<float>, numCapsules>, numRows> convolutionBuffers;
+    MatrixConvolver convolver;
+    int preparedBlockSize = 0;
 };

@@ -1,0 +1,398 @@
+#include "MatrixConvolver.h"
+
+namespace
+{
+    constexpr float crossfadeSeconds = 0.05f;
+
+    // FFTW's planner is not thread-safe; plans are only made off the audio thread.
+    std::mutex fftPlanningMutex;
+
+    /** y += x * h over `numBins` interleaved complex values. */
+    void multiplyAccumulate (float* y, const float* x, const float* h, int numBins) noexcept
+    {
+        for (int b = 0; b < 2 * numBins; b += 2)
+        {
+            const auto xr = x[b], xi = x[b + 1], hr = h[b], hi = h[b + 1];
+            y[b]     += xr * hr - xi * hi;
+            y[b + 1] += xr * hi + xi * hr;
+        }
+    }
+
+    juce::AudioBuffer<float> resampled (const juce::AudioBuffer<float>& filter, double fromRateHz, double toRateHz)
+    {
+        if (fromRateHz == toRateHz || filter.getNumSamples() == 0)
+            return filter;
+
+        // As JUCE's convolution does: resample, then scale so that the gain stays.
+        const auto ratio = fromRateHz / toRateHz;
+        auto copy = filter;
+        juce::MemoryAudioSource source (copy, false);
+        juce::ResamplingAudioSource resampler (&source, false, 1);
+        const auto length = juce::roundToInt (juce::jmax (1.0, filter.getNumSamples() / ratio));
+        resampler.setResamplingRatio (ratio);
+        resampler.prepareToPlay (length, fromRateHz);
+
+        juce::AudioBuffer<float> result (1, length);
+        resampler.getNextAudioBlock ({ &result, 0, length });
+        result.applyGain ((float) (fromRateHz / toRateHz));
+        return result;
+    }
+}
+
+//==============================================================================
+struct MatrixConvolver::FilterSet
+{
+    FilterMatrix filters;
+    double sampleRateHz;
+};
+
+//==============================================================================
+/** One filter matrix, partitioned and transformed for one block size, with the input
+    history and overlap that running it needs. */
+class MatrixConvolver::Engine
+{
+public:
+    Engine (const FilterMatrix& filters, int blockSize, int generationOfSpec)
+        : generation (generationOfSpec),
+          partition (blockSize),
+          fftSize (2 * blockSize),
+          numBins (blockSize + 1),
+          fft (makeFft (juce::roundToInt (std::log2 (2 * blockSize))))
+    {
+        int longest = 1;
+        for (auto& row : filters)
+            for (auto& filter : row)
+                longest = juce::jmax (longest, filter.getNumSamples());
+        numPartitions = (longest + partition - 1) / partition;
+
+        spectra.assign ((size_t) (numChannels * numChannels * numPartitions * 2 * numBins), 0.0f);
+        history.assign ((size_t) (numChannels * numPartitions * 2 * numBins), 0.0f);
+        inputBlocks.assign ((size_t) (numChannels * partition), 0.0f);
+        work.assign ((size_t) (2 * fftSize), 0.0f);
+        currentSpectra.assign ((size_t) (numChannels * 2 * numBins), 0.0f);
+        pastSums.assign ((size_t) (numChannels * 2 * numBins), 0.0f);
+        overlaps.assign ((size_t) (numChannels * partition), 0.0f);
+
+        for (int r = 0; r < numChannels; ++r)
+            for (int k = 0; k < numChannels; ++k)
+            {
+                const auto& filter = filters[(size_t) r][(size_t) k];
+                for (int p = 0; p < numPartitions; ++p)
+                {
+                    std::fill (work.begin(), work.end(), 0.0f);
+                    const auto start = p * partition;
+                    const auto count = juce::jlimit (0, partition, filter.getNumSamples() - start);
+                    if (count > 0)
+                        std::copy_n (filter.getReadPointer (0) + start, count, work.begin());
+
+                    fft->performRealOnlyForwardTransform (work.data(), true);
+                    std::copy_n (work.begin(), 2 * numBins, spectrum (r, k, p));
+                }
+            }
+    }
+
+    void reset() noexcept
+    {
+        std::fill (history.begin(), history.end(), 0.0f);
+        std::fill (inputBlocks.begin(), inputBlocks.end(), 0.0f);
+        std::fill (overlaps.begin(), overlaps.end(), 0.0f);
+        position = 0;
+    }
+
+    void process (const float* const* inputs, int numInputs, float* const* outputs, int numSamples) noexcept
+    {
+        for (int done = 0; done < numSamples;)
+        {
+            const auto count = juce::jmin (numSamples - done, partition - position);
+            processPiece (inputs, numInputs, outputs, done, count);
+            done += count;
+        }
+    }
+
+    const int generation;
+
+private:
+    static std::unique_ptr<juce::dsp::FFT> makeFft (int order)
+    {
+        const std::lock_guard<std::mutex> lock (fftPlanningMutex);
+        return std::make_unique<juce::dsp::FFT> (order);
+    }
+
+    float* spectrum (int row, int input, int p) noexcept { return spectra.data() + (size_t) (((row * numChannels + input) * numPartitions + p) * 2 * numBins); }
+    float* historyOf (int input, int slot) noexcept      { return history.data() + (size_t) ((input * numPartitions + slot) * 2 * numBins); }
+    float* currentOf (int input) noexcept                { return currentSpectra.data() + (size_t) (input * 2 * numBins); }
+    float* pastSumOf (int row) noexcept                  { return pastSums.data() + (size_t) (row * 2 * numBins); }
+
+    void processPiece (const float* const* inputs, int numInputs, float* const* outputs, int offset, int count) noexcept
+    {
+        if (position == 0)
+            startBlock (numInputs);
+
+        // The current partition so far, transformed: this is what makes the latency zero.
+        for (int k = 0; k < numInputs; ++k)
+        {
+            auto* block = inputBlocks.data() + k * partition;
+            std::copy_n (inputs[k] + offset, count, block + position);
+            std::fill (work.begin(), work.end(), 0.0f);
+            std::copy_n (block, partition, work.begin());
+            fft->performRealOnlyForwardTransform (work.data(), true);
+            std::copy_n (work.begin(), 2 * numBins, currentOf (k));
+        }
+
+        const auto blockComplete = position + count == partition;
+
+        for (int r = 0; r < numInputs; ++r)
+        {
+            std::copy_n (pastSumOf (r), 2 * numBins, work.begin());
+            for (int k = 0; k < numInputs; ++k)
+                multiplyAccumulate (work.data(), currentOf (k), spectrum (r, k, 0), numBins);
+
+            fft->performRealOnlyInverseTransform (work.data());
+
+            auto* overlap = overlaps.data() + r * partition;
+            for (int i = 0; i < count; ++i)
+                outputs[r][offset + i] = work[(size_t) (position + i)] + overlap[position + i];
+
+            if (blockComplete)
+                std::copy_n (work.begin() + partition, partition, overlap);
+        }
+
+        position += count;
+        if (blockComplete)
+            finishBlock();
+    }
+
+    /** The contributions of the earlier partitions to this block, summed once. */
+    void startBlock (int numInputs) noexcept
+    {
+        std::fill (inputBlocks.begin(), inputBlocks.end(), 0.0f);
+        std::fill (pastSums.begin(), pastSums.end(), 0.0f);
+
+        for (int r = 0; r < numInputs; ++r)
+            for (int k = 0; k < numInputs; ++k)
+                for (int p = 1; p < numPartitions; ++p)
+                {
+                    const auto slot = (newestSlot - (p - 1) + numPartitions) % numPartitions;
+                    multiplyAccumulate (pastSumOf (r), historyOf (k, slot), spectrum (r, k, p), numBins);
+                }
+    }
+
+    void finishBlock() noexcept
+    {
+        newestSlot = (newestSlot + 1) % numPartitions;
+        for (int k = 0; k < numChannels; ++k)
+            std::copy_n (currentOf (k), 2 * numBins, historyOf (k, newestSlot));
+
+        // Inputs not running this block leave silence, not stale spectra, behind.
+        std::fill (currentSpectra.begin(), currentSpectra.end(), 0.0f);
+        position = 0;
+    }
+
+    const int partition, fftSize, numBins;
+    int numPartitions = 1;
+    std::unique_ptr<juce::dsp::FFT> fft;
+
+    std::vector<float> spectra;        // [row][input][partition] interleaved complex bins
+    std::vector<float> history;        // [input][slot]: spectra of the last complete partitions
+    std::vector<float> inputBlocks;    // [input]: the current partition's samples
+    std::vector<float> work;           // one FFT's worth, twice over as JUCE's FFT wants
+    std::vector<float> currentSpectra; // [input]: the current partition so far
+    std::vector<float> pastSums;       // [row]: earlier partitions' contributions to this block
+    std::vector<float> overlaps;       // [row]: the previous block's tail
+    int position = 0, newestSlot = 0;
+};
+
+//==============================================================================
+class MatrixConvolver::Loader : public juce::Thread
+{
+public:
+    explicit Loader (MatrixConvolver& ownerToServe) : juce::Thread ("Corvane filter loader"), owner (ownerToServe) {}
+
+    void run() override
+    {
+        while (! threadShouldExit())
+        {
+            wait (50);
+
+            if (auto* raw = owner.pendingFilterSet.exchange (nullptr))
+            {
+                std::shared_ptr<const FilterSet> set (raw);
+                {
+                    const std::lock_guard<std::mutex> lock (owner.filterSetMutex);
+                    owner.lastFilterSet = set;
+                }
+                publish (*set);
+            }
+            else if (owner.rebuildRequested.exchange (false))
+            {
+                std::shared_ptr<const FilterSet> set;
+                {
+                    const std::lock_guard<std::mutex> lock (owner.filterSetMutex);
+                    set = owner.lastFilterSet;
+                }
+                publish (*set);
+            }
+
+            for (auto& slot : owner.retiredEngines)
+                delete slot.exchange (nullptr);
+        }
+    }
+
+private:
+    void publish (const FilterSet& set)
+    {
+        if (owner.partitionSize.load() == 0)
+            return; // not prepared yet: prepare builds from the last set itself
+
+        auto engine = owner.build (set);
+        delete owner.readyEngine.exchange (engine.release());
+    }
+
+    MatrixConvolver& owner;
+};
+
+//==============================================================================
+MatrixConvolver::MatrixConvolver()
+{
+    // Until filters arrive, every path passes its input through.
+    auto identity = std::make_shared<FilterSet>();
+    identity->sampleRateHz = sampleRate.load();
+    for (auto& row : identity->filters)
+        for (auto& filter : row)
+        {
+            filter.setSize (1, 1);
+            filter.setSample (0, 0, 1.0f);
+        }
+    lastFilterSet = identity;
+
+    loader = std::make_unique<Loader> (*this);
+    loader->startThread();
+}
+
+MatrixConvolver::~MatrixConvolver()
+{
+    loader->signalThreadShouldExit();
+    loader->notify();
+    loader->stopThread (2000);
+
+    delete pendingFilterSet.exchange (nullptr);
+    delete readyEngine.exchange (nullptr);
+    for (auto& slot : retiredEngines)
+        delete slot.exchange (nullptr);
+    delete waitingToRetire;
+}
+
+std::unique_ptr<MatrixConvolver::Engine> MatrixConvolver::build (const FilterSet& set)
+{
+    const auto spec = generation.load();
+    const auto rate = sampleRate.load();
+
+    FilterMatrix atProcessingRate;
+    for (int r = 0; r < numChannels; ++r)
+        for (int k = 0; k < numChannels; ++k)
+            atProcessingRate[(size_t) r][(size_t) k] = resampled (set.filters[(size_t) r][(size_t) k], set.sampleRateHz, rate);
+
+    return std::make_unique<Engine> (atProcessingRate, partitionSize.load(), spec);
+}
+
+void MatrixConvolver::prepare (double sampleRateHz, int maximumBlockSize)
+{
+    sampleRate.store (sampleRateHz);
+    partitionSize.store (juce::nextPowerOfTwo (juce::jmax (16, maximumBlockSize)));
+    ++generation;
+
+    fadeLength = juce::jmax (1, juce::roundToInt (crossfadeSeconds * sampleRateHz));
+    for (auto& buffer : fadeBuffers)
+        buffer.setSize (numChannels, partitionSize.load());
+
+    std::shared_ptr<const FilterSet> set;
+    {
+        const std::lock_guard<std::mutex> lock (filterSetMutex);
+        set = lastFilterSet;
+    }
+    current = build (*set);
+    fadingOut.reset();
+    delete readyEngine.exchange (nullptr);
+}
+
+void MatrixConvolver::reset()
+{
+    for (auto* engine : { current.get(), fadingOut.get() })
+        if (engine != nullptr)
+            engine->reset();
+}
+
+void MatrixConvolver::load (FilterMatrix&& filters, double filterSampleRateHz)
+{
+    delete pendingFilterSet.exchange (new FilterSet { std::move (filters), filterSampleRateHz });
+    loader->notify();
+}
+
+void MatrixConvolver::retire (Engine* engine) noexcept
+{
+    for (auto& slot : retiredEngines)
+    {
+        Engine* empty = nullptr;
+        if (slot.compare_exchange_strong (empty, engine))
+            return;
+    }
+
+    // Every slot taken (the loader is behind): hold it and try again next block.
+    jassert (waitingToRetire == nullptr);
+    waitingToRetire = engine;
+}
+
+void MatrixConvolver::process (const float* const* inputs, int numInputs, float* const* outputs, int numSamples) noexcept
+{
+    numInputs = juce::jlimit (0, numChannels, numInputs);
+
+    if (waitingToRetire != nullptr)
+    {
+        auto* engine = std::exchange (waitingToRetire, nullptr);
+        retire (engine);
+    }
+
+    if (auto* arrived = readyEngine.exchange (nullptr))
+    {
+        if (arrived->generation != generation.load())
+        {
+            // Made for an earlier block size or rate: have it made again.
+            retire (arrived);
+            rebuildRequested.store (true);
+            loader->notify();
+        }
+        else
+        {
+            if (fadingOut != nullptr)
+                retire (fadingOut.release());
+            fadingOut = std::move (current);
+            current.reset (arrived);
+            fadeSamplesDone = 0;
+        }
+    }
+
+    if (current == nullptr || numSamples <= 0)
+        return;
+
+    if (fadingOut == nullptr)
+    {
+        current->process (inputs, numInputs, outputs, numSamples);
+        return;
+    }
+
+    auto* const* older = fadeBuffers[0].getArrayOfWritePointers();
+    auto* const* newer = fadeBuffers[1].getArrayOfWritePointers();
+    fadingOut->process (inputs, numInputs, older, numSamples);
+    current->process (inputs, numInputs, newer, numSamples);
+
+    for (int r = 0; r < numInputs; ++r)
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto g = juce::jmin (1.0f, (float) (fadeSamplesDone + i) / (float) fadeLength);
+            outputs[r][i] = older[r][i] * (1.0f - g) + newer[r][i] * g;
+        }
+
+    fadeSamplesDone += numSamples;
+    if (fadeSamplesDone >= fadeLength)
+        retire (fadingOut.release());
+}

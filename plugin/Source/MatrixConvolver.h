@@ -1,0 +1,84 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+/** Convolves up to eight inputs with an 8 x 8 matrix of FIR filters into eight outputs:
+    output r = sum over inputs k of input k convolved with filter [r][k].
+
+    Uniformly partitioned overlap-add in the frequency domain, with partitions as long as
+    the prepared block: each block takes one forward FFT per input and one inverse FFT
+    per output, because the eight input spectra serve all eight rows and each row's sum
+    is accumulated before its single inverse transform. Like JUCE's convolution it adds
+    no latency for any block up to the prepared size: the current, partly filled
+    partition is transformed anew on every call.
+
+    Filters are handed over with load() and prepared (resampled to the processing rate,
+    partitioned, transformed) on the convolver's one background thread; the audio thread
+    then cross-fades from the old filters to the new ones over 50 ms. Before any load
+    every path passes its input through unchanged.
+
+    Threading: process and reset belong to the audio thread and never lock, wait or
+    allocate. load may be called from any thread (it allocates the hand-over, never
+    waits). prepare must not run concurrently with process.
+*/
+class MatrixConvolver
+{
+public:
+    static constexpr int numChannels = 8;
+
+    /** filters[row][input], one channel each; any lengths. */
+    using FilterMatrix = std::array<std::array<juce::AudioBuffer<float>, numChannels>, numChannels>;
+
+    MatrixConvolver();
+    ~MatrixConvolver();
+
+    /** Sets the processing rate and the largest block; rebuilds the filters for them. */
+    void prepare (double sampleRateHz, int maximumBlockSize);
+
+    /** Clears the history of every path. */
+    void reset();
+
+    /** Queues a new filter matrix recorded at `filterSampleRateHz`. */
+    void load (FilterMatrix&& filters, double filterSampleRateHz);
+
+    /** Convolves `numSamples` (at most the prepared block size) of inputs 0..numInputs-1
+        into rows 0..numInputs-1 of `outputs` (overwritten). */
+    void process (const float* const* inputs, int numInputs, float* const* outputs, int numSamples) noexcept;
+
+private:
+    struct FilterSet;
+    class Engine;
+    class Loader;
+
+    void retire (Engine*) noexcept;
+    std::unique_ptr<Engine> build (const FilterSet&);
+
+    // The filters last loaded, kept to rebuild engines when the processing spec changes.
+    // Guarded by filterSetMutex, which the audio thread never takes.
+    std::mutex filterSetMutex;
+    std::shared_ptr<const FilterSet> lastFilterSet;
+
+    std::atomic<double> sampleRate { 48000.0 };
+    std::atomic<int> partitionSize { 0 };
+    std::atomic<int> generation { 0 };
+
+    // Hand-overs between the loader thread and the audio thread.
+    std::atomic<FilterSet*> pendingFilterSet { nullptr };
+    std::atomic<bool> rebuildRequested { false };
+    std::atomic<Engine*> readyEngine { nullptr };
+    std::array<std::atomic<Engine*>, 8> retiredEngines {};
+
+    // Audio thread only.
+    std::unique_ptr<Engine> current, fadingOut;
+    Engine* waitingToRetire = nullptr;
+    int fadeSamplesDone = 0, fadeLength = 2400;
+    std::array<juce::AudioBuffer<float>, 2> fadeBuffers;
+
+    std::unique_ptr<Loader> loader;
+};

@@ -1,0 +1,261 @@
+// The matrix convolver against the reference it replaces: 64 of JUCE's own convolutions.
+#include "MatrixConvolver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr int n = MatrixConvolver::numChannels;
+
+    MatrixConvolver::FilterMatrix randomFilters (int seed, int shortest, int longest)
+    {
+        juce::Random random (seed);
+        MatrixConvolver::FilterMatrix filters;
+        for (auto& row : filters)
+            for (auto& filter : row)
+            {
+                const auto length = shortest + random.nextInt (longest - shortest + 1);
+                filter.setSize (1, length);
+                for (int t = 0; t < length; ++t)
+                    filter.setSample (0, t, (random.nextFloat() - 0.5f) * std::exp (-4.0f * (float) t / (float) length));
+            }
+        return filters;
+    }
+
+    juce::AudioBuffer<float> noise (int numChannels, int numSamples, int seed)
+    {
+        juce::Random random (seed);
+        juce::AudioBuffer<float> buffer (numChannels, numSamples);
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < numSamples; ++i)
+                buffer.setSample (c, i, random.nextFloat() - 0.5f);
+        return buffer;
+    }
+
+    /** 64 framework convolutions, summed per row: the reference. */
+    struct Reference
+    {
+        Reference (const MatrixConvolver::FilterMatrix& filters, double filterRate, int blockSize)
+        {
+            for (int r = 0; r < n; ++r)
+                for (int k = 0; k < n; ++k)
+                {
+                    auto& c = convolutions[(size_t) (r * n + k)];
+                    c = std::make_unique<juce::dsp::Convolution>();
+                    c->prepare ({ rate, (juce::uint32) blockSize, 1 });
+                    auto copy = filters[(size_t) r][(size_t) k];
+                    c->loadImpulseResponse (std::move (copy), filterRate, juce::dsp::Convolution::Stereo::no,
+                                            juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
+                }
+            work.setSize (1, blockSize);
+        }
+
+        void process (const juce::AudioBuffer<float>& in, int numInputs, juce::AudioBuffer<float>& out, int start, int count)
+        {
+            for (int r = 0; r < numInputs; ++r)
+            {
+                out.clear (r, start, count);
+                for (int k = 0; k < numInputs; ++k)
+                {
+                    work.copyFrom (0, 0, in, k, start, count);
+                    juce::dsp::AudioBlock<float> block (work.getArrayOfWritePointers(), 1, (size_t) count);
+                    convolutions[(size_t) (r * n + k)]->process (juce::dsp::ProcessContextReplacing<float> (block));
+                    out.addFrom (r, start, work, 0, 0, count);
+                }
+            }
+        }
+
+        void reset() { for (auto& c : convolutions) c->reset(); }
+
+        std::array<std::unique_ptr<juce::dsp::Convolution>, n * n> convolutions;
+        juce::AudioBuffer<float> work;
+    };
+
+    /** Feeds silence until both have taken their filters in and finished fading. */
+    void settle (MatrixConvolver& convolver, Reference& reference, int blockSize)
+    {
+        juce::AudioBuffer<float> silence (n, blockSize), out (n, blockSize);
+        silence.clear();
+        for (int i = 0; i < 80; ++i)
+        {
+            convolver.process (silence.getArrayOfReadPointers(), n, out.getArrayOfWritePointers(), blockSize);
+            reference.process (silence, n, out, 0, blockSize);
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+        convolver.reset();
+        reference.reset();
+    }
+
+    void runAndCompare (MatrixConvolver& convolver, Reference& reference, int numInputs, int preparedBlock, int seed)
+    {
+        const auto input = noise (n, 12000, seed);
+        juce::AudioBuffer<float> ours (n, 12000), theirs (n, 12000);
+        ours.clear();
+
+        // Host blocks of every size up to the prepared one.
+        juce::Random random (seed);
+        for (int start = 0; start < input.getNumSamples();)
+        {
+            const auto count = juce::jmin (1 + random.nextInt (preparedBlock), input.getNumSamples() - start);
+            std::array<const float*, n> in {};
+            std::array<float*, n> out {};
+            for (int k = 0; k < numInputs; ++k)
+            {
+                in[(size_t) k] = input.getReadPointer (k, start);
+                out[(size_t) k] = ours.getWritePointer (k, start);
+            }
+            convolver.process (in.data(), numInputs, out.data(), count);
+            reference.process (input, numInputs, theirs, start, count);
+            start += count;
+        }
+
+        for (int r = 0; r < numInputs; ++r)
+        {
+            const auto scale = theirs.getMagnitude (r, 0, theirs.getNumSamples());
+            for (int i = 0; i < ours.getNumSamples(); ++i)
+                ASSERT_NEAR (ours.getSample (r, i), theirs.getSample (r, i), 2e-5f * scale) << "row " << r << ", sample " << i;
+        }
+    }
+
+    struct Shape
+    {
+        int preparedBlock, shortest, longest, numInputs;
+        double filterRate;
+    };
+
+    void PrintTo (const Shape& s, std::ostream* os)
+    {
+        *os << s.numInputs << " inputs, block " << s.preparedBlock << ", taps " << s.shortest << "-" << s.longest << " at " << s.filterRate;
+    }
+
+    class MatchesTheFrameworkConvolution : public testing::TestWithParam<Shape> {};
+
+    TEST_P (MatchesTheFrameworkConvolution, sample_for_sample)
+    {
+        const auto& shape = GetParam();
+        const auto filters = randomFilters (shape.preparedBlock + shape.longest, shape.shortest, shape.longest);
+
+        MatrixConvolver convolver;
+        convolver.prepare (rate, shape.preparedBlock);
+        auto copy = filters;
+        convolver.load (std::move (copy), shape.filterRate);
+        Reference reference (filters, shape.filterRate, shape.preparedBlock);
+
+        settle (convolver, reference, shape.preparedBlock);
+        runAndCompare (convolver, reference, shape.numInputs, shape.preparedBlock, shape.longest);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Shapes, MatchesTheFrameworkConvolution,
+                              testing::Values (Shape { 512, 1024, 1024, 8, rate },   // the built-in sets' shape
+                                               Shape { 64, 900, 1100, 8, rate },     // short blocks, many partitions
+                                               Shape { 300, 1, 40, 8, rate },        // filters shorter than a block
+                                               Shape { 128, 500, 2500, 5, rate },    // fewer inputs
+                                               Shape { 256, 800, 1000, 8, 44100.0 })); // filters at another rate
+
+    TEST (MatrixConvolver, passes_every_input_through_before_any_filter_arrives)
+    {
+        MatrixConvolver convolver;
+        convolver.prepare (rate, 128);
+        const auto input = noise (n, 128, 3);
+        juce::AudioBuffer<float> out (n, 128);
+        convolver.process (input.getArrayOfReadPointers(), n, out.getArrayOfWritePointers(), 128);
+
+        for (int r = 0; r < n; ++r)
+            for (int i = 0; i < 128; ++i)
+            {
+                float sum = 0.0f;
+                for (int k = 0; k < n; ++k)
+                    sum += input.getSample (k, i);
+                ASSERT_NEAR (out.getSample (r, i), sum, 1e-5f);
+            }
+    }
+
+    TEST (MatrixConvolver, cross_fades_to_new_filters_without_a_jump)
+    {
+        // Every path a plain gain: +0.1 before, -0.1 after, on a slow sine.
+        const auto gains = [] (float gain)
+        {
+            MatrixConvolver::FilterMatrix filters;
+            for (auto& row : filters)
+                for (auto& filter : row)
+                {
+                    filter.setSize (1, 1);
+                    filter.setSample (0, 0, gain);
+                }
+            return filters;
+        };
+
+        MatrixConvolver convolver;
+        convolver.prepare (rate, 256);
+        convolver.load (gains (0.1f), rate);
+
+        juce::AudioBuffer<float> in (n, 256), out (n, 256);
+        double phase = 0.0;
+        float previous = 0.0f, largestStep = 0.0f;
+        const auto play = [&] (bool measure)
+        {
+            for (int i = 0; i < 256; ++i, phase += 2.0 * juce::MathConstants<double>::pi * 100.0 / rate)
+                for (int k = 0; k < n; ++k)
+                    in.setSample (k, i, (float) std::sin (phase));
+            convolver.process (in.getArrayOfReadPointers(), n, out.getArrayOfWritePointers(), 256);
+            for (int i = 0; i < 256; ++i)
+            {
+                if (measure)
+                    largestStep = juce::jmax (largestStep, std::abs (out.getSample (0, i) - previous));
+                previous = out.getSample (0, i);
+            }
+        };
+
+        for (int block = 0; block < 40; ++block, std::this_thread::sleep_for (std::chrono::milliseconds (2)))
+            play (false);
+        ASSERT_GT (out.getMagnitude (0, 0, 256), 0.7f); // 8 x 0.1 x the sine
+
+        convolver.load (gains (-0.1f), rate);
+        for (int block = 0; block < 60; ++block, std::this_thread::sleep_for (std::chrono::milliseconds (2)))
+            play (true);
+
+        // The sine alone moves by at most 0.8 x 2 pi 100 / 48000 per sample; a hard switch
+        // would jump by up to 1.6.
+        EXPECT_LT (largestStep, 0.02f);
+        EXPECT_NEAR (out.getSample (0, 100), -0.8f * in.getSample (0, 100), 1e-5f); // the new filters, in full
+    }
+
+    TEST (MatrixConvolver, reset_forgets_the_past)
+    {
+        auto filters = randomFilters (5, 300, 300);
+        const auto expected = filters[2][6];
+
+        MatrixConvolver convolver;
+        convolver.prepare (rate, 128);
+        convolver.load (std::move (filters), rate);
+        juce::AudioBuffer<float> in (n, 128), out (n, 128);
+        for (int i = 0; i < 60; ++i, std::this_thread::sleep_for (std::chrono::milliseconds (2)))
+        {
+            in = noise (n, 128, i);
+            convolver.process (in.getArrayOfReadPointers(), n, out.getArrayOfWritePointers(), 128);
+        }
+
+        convolver.reset();
+        juce::AudioBuffer<float> impulse (n, 384), response (n, 384);
+        impulse.clear();
+        impulse.setSample (6, 0, 1.0f);
+        for (int start = 0; start < 384; start += 128)
+        {
+            std::array<const float*, n> inputs {};
+            std::array<float*, n> outputs {};
+            for (int k = 0; k < n; ++k)
+            {
+                inputs[(size_t) k] = impulse.getReadPointer (k, start);
+                outputs[(size_t) k] = response.getWritePointer (k, start);
+            }
+            convolver.process (inputs.data(), n, outputs.data(), 128);
+        }
+
+        for (int t = 0; t < 300; ++t)
+            ASSERT_NEAR (response.getSample (2, t), expected.getSample (0, t), 1e-5f) << t;
+    }
+}
