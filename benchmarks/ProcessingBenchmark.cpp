@@ -5,6 +5,7 @@
 
 #include "ParameterIds.h"
 #include "support/FilterBankHelpers.h"
+#include "support/FrameworkConvolutionReference.h"
 #include "support/ProcessorHarness.h"
 
 #include <benchmark/benchmark.h>
@@ -23,9 +24,9 @@ namespace
         return buffer;
     }
 
-    void setRealTimeFactor (benchmark::State& state, int blockSize)
+    void setRealTimeFactor (benchmark::State& state, int blockSize, double rate = sampleRate)
     {
-        state.counters["rtf"] = benchmark::Counter ((double) blockSize / sampleRate * (double) state.iterations(),
+        state.counters["rtf"] = benchmark::Counter ((double) blockSize / rate * (double) state.iterations(),
                                                     benchmark::Counter::kIsRate);
     }
 
@@ -48,6 +49,55 @@ namespace
             block.makeCopyOf (input, true);
             harness.processor.processBlock (block, midi);
             benchmark::DoNotOptimize (block.getReadPointer (0));
+        }
+        setRealTimeFactor (state, blockSize);
+    }
+
+    void wholeBlockAtRate (benchmark::State& state)
+    {
+        const auto rate = (double) state.range (0);
+        testsupport::ProcessorHarness harness (juce::AudioChannelSet::discreteChannels (8),
+                                               juce::AudioChannelSet::ambisonic (2), 512, rate);
+        const auto input = noise (harness.numBufferChannels(), 512);
+        auto block = input;
+        juce::MidiBuffer midi;
+
+        for (auto _ : state)
+        {
+            block.makeCopyOf (input, true);
+            harness.processor.processBlock (block, midi);
+            benchmark::DoNotOptimize (block.getReadPointer (0));
+        }
+        setRealTimeFactor (state, 512, rate);
+    }
+
+    /** The 64 framework convolutions the matrix convolver replaced, for comparison. */
+    void frameworkConvolutions (benchmark::State& state)
+    {
+        const auto blockSize = (int) state.range (0);
+        MatrixConvolver::FilterMatrix filters;
+        juce::Random random (2);
+        for (auto& row : filters)
+            for (auto& filter : row)
+            {
+                filter.setSize (1, 1024);
+                for (int t = 0; t < 1024; ++t)
+                    filter.setSample (0, t, random.nextFloat() - 0.5f);
+            }
+
+        testsupport::FrameworkConvolutionReference reference (filters, sampleRate, sampleRate, blockSize);
+        const auto capsules = noise (8, blockSize);
+        juce::AudioBuffer<float> rows (8, blockSize);
+        for (int i = 0; i < 100; ++i)
+        {
+            reference.process (capsules, 8, rows, 0, blockSize); // let the filters arrive
+            juce::Thread::sleep (1);
+        }
+
+        for (auto _ : state)
+        {
+            reference.process (capsules, 8, rows, 0, blockSize);
+            benchmark::DoNotOptimize (rows.getReadPointer (0));
         }
         setRealTimeFactor (state, blockSize);
     }
@@ -94,6 +144,8 @@ namespace
 }
 
 BENCHMARK (wholeBlock)->ArgNames ({ "output", "block" })->ArgsProduct ({ { 0, 1, 2, 3, 4, 5 }, { 512, 64 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (wholeBlockAtRate)->ArgName ("rate")->Arg (44100)->Arg (48000)->Arg (96000)->Arg (192000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (frameworkConvolutions)->ArgName ("block")->Arg (512)->Arg (64)->Unit (benchmark::kMicrosecond);
 BENCHMARK (convolutionOnly)->ArgName ("block")->Arg (512)->Arg (64)->Unit (benchmark::kMicrosecond);
 BENCHMARK (decodingOnly)->ArgName ("block")->Arg (512)->Arg (64)->Unit (benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 // The matrix convolver against the reference it replaces: 64 of JUCE's own convolutions.
 #include "MatrixConvolver.h"
+#include "support/FrameworkConvolutionReference.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace
 {
+    using testsupport::FrameworkConvolutionReference;
+    using Reference = FrameworkConvolutionReference;
     constexpr double rate = 48000.0;
     constexpr int n = MatrixConvolver::numChannels;
 
@@ -36,55 +39,19 @@ namespace
         return buffer;
     }
 
-    /** 64 framework convolutions, summed per row: the reference. */
-    struct Reference
-    {
-        Reference (const MatrixConvolver::FilterMatrix& filters, double filterRate, int blockSize)
-        {
-            for (int r = 0; r < n; ++r)
-                for (int k = 0; k < n; ++k)
-                {
-                    auto& c = convolutions[(size_t) (r * n + k)];
-                    c = std::make_unique<juce::dsp::Convolution>();
-                    c->prepare ({ rate, (juce::uint32) blockSize, 1 });
-                    auto copy = filters[(size_t) r][(size_t) k];
-                    c->loadImpulseResponse (std::move (copy), filterRate, juce::dsp::Convolution::Stereo::no,
-                                            juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
-                }
-            work.setSize (1, blockSize);
-        }
-
-        void process (const juce::AudioBuffer<float>& in, int numInputs, juce::AudioBuffer<float>& out, int start, int count)
-        {
-            for (int r = 0; r < numInputs; ++r)
-            {
-                out.clear (r, start, count);
-                for (int k = 0; k < numInputs; ++k)
-                {
-                    work.copyFrom (0, 0, in, k, start, count);
-                    juce::dsp::AudioBlock<float> block (work.getArrayOfWritePointers(), 1, (size_t) count);
-                    convolutions[(size_t) (r * n + k)]->process (juce::dsp::ProcessContextReplacing<float> (block));
-                    out.addFrom (r, start, work, 0, 0, count);
-                }
-            }
-        }
-
-        void reset() { for (auto& c : convolutions) c->reset(); }
-
-        std::array<std::unique_ptr<juce::dsp::Convolution>, n * n> convolutions;
-        juce::AudioBuffer<float> work;
-    };
-
     /** Feeds silence until both have taken their filters in and finished fading. */
     void settle (MatrixConvolver& convolver, Reference& reference, int blockSize)
     {
         juce::AudioBuffer<float> silence (n, blockSize), out (n, blockSize);
         silence.clear();
-        for (int i = 0; i < 80; ++i)
+        // Time for the background threads, then audio enough for both 50 ms fades.
+        const auto fadeBlocks = 4800 / blockSize + 1;
+        for (int i = 0; i < 80 + fadeBlocks; ++i)
         {
             convolver.process (silence.getArrayOfReadPointers(), n, out.getArrayOfWritePointers(), blockSize);
             reference.process (silence, n, out, 0, blockSize);
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            if (i < 80)
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
         convolver.reset();
         reference.reset();
@@ -143,14 +110,19 @@ namespace
         convolver.prepare (rate, shape.preparedBlock);
         auto copy = filters;
         convolver.load (std::move (copy), shape.filterRate);
-        Reference reference (filters, shape.filterRate, shape.preparedBlock);
+        Reference reference (filters, shape.filterRate, rate, shape.preparedBlock);
 
         settle (convolver, reference, shape.preparedBlock);
         runAndCompare (convolver, reference, shape.numInputs, shape.preparedBlock, shape.longest);
     }
 
     INSTANTIATE_TEST_SUITE_P (Shapes, MatchesTheFrameworkConvolution,
-                              testing::Values (Shape { 512, 1024, 1024, 8, rate },   // the built-in sets' shape
+                              testing::Values (Shape { 512, 1024, 1024, 8, rate },   // the built-in sets' shapes
+                                               Shape { 512, 1023, 1023, 8, rate },
+                                               Shape { 480, 2021, 2021, 8, rate },
+                                               Shape { 7, 1024, 1024, 8, rate },     // tiny host blocks
+                                               Shape { 64, 2180, 2180, 8, rate },
+                                               Shape { 512, 4396, 4396, 8, rate },
                                                Shape { 64, 900, 1100, 8, rate },     // short blocks, many partitions
                                                Shape { 300, 1, 40, 8, rate },        // filters shorter than a block
                                                Shape { 128, 500, 2500, 5, rate },    // fewer inputs
@@ -257,5 +229,27 @@ namespace
 
         for (int t = 0; t < 300; ++t)
             ASSERT_NEAR (response.getSample (2, t), expected.getSample (0, t), 1e-5f) << t;
+    }
+}
+
+#include "PluginProcessor.h"
+
+namespace
+{
+    int threadsInThisProcess()
+    {
+        return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+    }
+
+    TEST (MatrixConvolver, a_plugin_instance_starts_a_single_background_thread)
+    {
+        const auto before = threadsInThisProcess();
+        {
+            TessaroAudioProcessor processor;
+            processor.setRateAndBufferSizeDetails (48000.0, 512);
+            processor.prepareToPlay (48000.0, 512);
+            EXPECT_EQ (threadsInThisProcess() - before, 1);
+        }
+        EXPECT_EQ (threadsInThisProcess(), before);
     }
 }

@@ -11,20 +11,21 @@ namespace testsupport
         given time to load before any measured audio. */
     struct ProcessorHarness
     {
-        static constexpr double sampleRate = 48000.0;
+        static constexpr double sampleRate = 48000.0; ///< unless a test prepares another
         static constexpr int blockSize = 512; ///< unless a test prepares another
 
         explicit ProcessorHarness (const juce::AudioChannelSet& input = juce::AudioChannelSet::discreteChannels (8),
                                    const juce::AudioChannelSet& output = juce::AudioChannelSet::ambisonic (2),
-                                   int preparedBlockSize = blockSize)
-            : hostBlockSize (preparedBlockSize)
+                                   int preparedBlockSize = blockSize,
+                                   double preparedRate = sampleRate)
+            : hostBlockSize (preparedBlockSize), hostRate (preparedRate)
         {
             auto layout = processor.getBusesLayout();
             layout.inputBuses.getReference (0) = input;
             layout.outputBuses.getReference (0) = output;
             processor.setBusesLayout (layout);
-            processor.setRateAndBufferSizeDetails (sampleRate, hostBlockSize);
-            processor.prepareToPlay (sampleRate, hostBlockSize);
+            processor.setRateAndBufferSizeDetails (hostRate, hostBlockSize);
+            processor.prepareToPlay (hostRate, hostBlockSize);
             settle();
         }
 
@@ -85,6 +86,7 @@ namespace testsupport
         }
 
         const int hostBlockSize;
+        const double hostRate;
         TessaroAudioProcessor processor;
     };
 }
