@@ -7,14 +7,36 @@ namespace
     // FFTW's planner is not thread-safe; plans are only made off the audio thread.
     std::mutex fftPlanningMutex;
 
-    /** y += x * h over `numBins` interleaved complex values. */
-    void multiplyAccumulate (float* y, const float* x, const float* h, int numBins) noexcept
+    /** y += x * h over `numBins` complex values stored planar (all real parts, then all
+        imaginary parts), a layout the compiler vectorises. */
+    void multiplyAccumulate (float* __restrict y, const float* __restrict x, const float* __restrict h, int numBins) noexcept
     {
-        for (int b = 0; b < 2 * numBins; b += 2)
+        const auto* xi = x + numBins;
+        const auto* hi = h + numBins;
+        auto* yi = y + numBins;
+        for (int b = 0; b < numBins; ++b)
         {
-            const auto xr = x[b], xi = x[b + 1], hr = h[b], hi = h[b + 1];
-            y[b]     += xr * hr - xi * hi;
-            y[b + 1] += xr * hi + xi * hr;
+            y[b]  += x[b] * h[b] - xi[b] * hi[b];
+            yi[b] += x[b] * hi[b] + xi[b] * h[b];
+        }
+    }
+
+    /** JUCE's FFT works on interleaved complex values; the products on planar ones. */
+    void toPlanar (const float* interleaved, float* planar, int numBins) noexcept
+    {
+        for (int b = 0; b < numBins; ++b)
+        {
+            planar[b] = interleaved[2 * b];
+            planar[numBins + b] = interleaved[2 * b + 1];
+        }
+    }
+
+    void toInterleaved (const float* planar, float* interleaved, int numBins) noexcept
+    {
+        for (int b = 0; b < numBins; ++b)
+        {
+            interleaved[2 * b] = planar[b];
+            interleaved[2 * b + 1] = planar[numBins + b];
         }
     }
 
@@ -71,6 +93,7 @@ public:
         work.assign ((size_t) (2 * fftSize), 0.0f);
         currentSpectra.assign ((size_t) (numChannels * 2 * numBins), 0.0f);
         pastSums.assign ((size_t) (numChannels * 2 * numBins), 0.0f);
+        rowSum.assign ((size_t) (2 * numBins), 0.0f);
         overlaps.assign ((size_t) (numChannels * partition), 0.0f);
 
         for (int r = 0; r < numChannels; ++r)
@@ -86,7 +109,7 @@ public:
                         std::copy_n (filter.getReadPointer (0) + start, count, work.begin());
 
                     fft->performRealOnlyForwardTransform (work.data(), true);
-                    std::copy_n (work.begin(), 2 * numBins, spectrum (r, k, p));
+                    toPlanar (work.data(), spectrum (r, k, p), numBins);
                 }
             }
     }
@@ -136,17 +159,18 @@ private:
             std::fill (work.begin(), work.end(), 0.0f);
             std::copy_n (block, partition, work.begin());
             fft->performRealOnlyForwardTransform (work.data(), true);
-            std::copy_n (work.begin(), 2 * numBins, currentOf (k));
+            toPlanar (work.data(), currentOf (k), numBins);
         }
 
         const auto blockComplete = position + count == partition;
 
         for (int r = 0; r < numInputs; ++r)
         {
-            std::copy_n (pastSumOf (r), 2 * numBins, work.begin());
+            std::copy_n (pastSumOf (r), 2 * numBins, rowSum.begin());
             for (int k = 0; k < numInputs; ++k)
-                multiplyAccumulate (work.data(), currentOf (k), spectrum (r, k, 0), numBins);
+                multiplyAccumulate (rowSum.data(), currentOf (k), spectrum (r, k, 0), numBins);
 
+            toInterleaved (rowSum.data(), work.data(), numBins);
             fft->performRealOnlyInverseTransform (work.data());
 
             auto* overlap = overlaps.data() + r * partition;
@@ -192,12 +216,13 @@ private:
     int numPartitions = 1;
     std::unique_ptr<juce::dsp::FFT> fft;
 
-    std::vector<float> spectra;        // [row][input][partition] interleaved complex bins
+    std::vector<float> spectra;        // [row][input][partition] complex bins, planar
     std::vector<float> history;        // [input][slot]: spectra of the last complete partitions
     std::vector<float> inputBlocks;    // [input]: the current partition's samples
     std::vector<float> work;           // one FFT's worth, twice over as JUCE's FFT wants
     std::vector<float> currentSpectra; // [input]: the current partition so far
     std::vector<float> pastSums;       // [row]: earlier partitions' contributions to this block
+    std::vector<float> rowSum;         // one row's spectrum, planar
     std::vector<float> overlaps;       // [row]: the previous block's tail
     int position = 0, newestSlot = 0;
 };
