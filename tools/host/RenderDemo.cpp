@@ -1,9 +1,11 @@
-// Runs the built Corvane Converter VST3 offline, as a host would, over a generated
-// eight-capsule test signal and writes the nine-channel result as a WAV file.
+// Runs the built Corvane Converter VST3 offline, as a host would, over a recording of the
+// simulated microphone (a noise burst from one direction) and writes the nine-channel
+// ambiX result as a WAV file.
 //
 //   corvane_render_demo <CorvaneConverter.vst3> <output.wav>
 
 #include "PluginHost.h"
+#include "PlaneWaveSimulator.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -16,22 +18,40 @@ namespace
     constexpr double lengthSeconds = 4.0;
     constexpr int numCapsules = 8;
 
-    /** One tone per capsule (110 Hz times the capsule's number, -12 dBFS), so that every
-        input channel can be told apart in the output. */
-    juce::AudioBuffer<float> makeCapsuleTones()
+    constexpr double sourceAzimuthDegrees = 30.0, sourceElevationDegrees = 10.0;
+
+    /** What the microphone records of noise arriving from the source direction, kept
+        between about 1 and 2.5 kHz, where every order of the encoding is at its best. */
+    juce::AudioBuffer<float> recordSource()
     {
         const auto numSamples = (int) (sampleRateHz * lengthSeconds);
-        juce::AudioBuffer<float> tones (numCapsules, numSamples);
-
-        for (int capsule = 0; capsule < numCapsules; ++capsule)
+        std::vector<double> noise ((size_t) numSamples);
+        juce::Random random (1);
+        const auto poleAt = [] (double hz) { return std::exp (-2.0 * juce::MathConstants<double>::pi * hz / sampleRateHz); };
+        const auto low = poleAt (2500.0), high = poleAt (1000.0);
+        double lowStages[3] {}, highStages[3] {};
+        for (auto& sample : noise)
         {
-            const auto frequencyHz = 110.0 * (capsule + 1);
-            auto* samples = tones.getWritePointer (capsule);
-            for (int i = 0; i < numSamples; ++i)
-                samples[i] = 0.25f * (float) std::sin (juce::MathConstants<double>::twoPi * frequencyHz * i / sampleRateHz);
+            auto value = random.nextDouble() * 2.0 - 1.0;
+            for (auto& stage : lowStages)
+                value = stage = low * stage + (1.0 - low) * value;
+            for (auto& stage : highStages)
+            {
+                stage = high * stage + (1.0 - high) * value;
+                value -= stage;
+            }
+            sample = 3.0 * value;
         }
 
-        return tones;
+        const auto capsules = acoustics::renderPlaneWaves (
+            { { acoustics::Direction::fromDegrees (sourceAzimuthDegrees, sourceElevationDegrees), noise } },
+            numSamples, sampleRateHz);
+
+        juce::AudioBuffer<float> recording (numCapsules, numSamples);
+        for (int k = 0; k < numCapsules; ++k)
+            for (int i = 0; i < numSamples; ++i)
+                recording.setSample (k, i, (float) capsules[(size_t) k][(size_t) i]);
+        return recording;
     }
 
     bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio)
@@ -74,8 +94,8 @@ namespace
             return 1;
         }
 
-        const auto tones = makeCapsuleTones();
-        const auto result = PluginHost::render (*plugin, tones, blockSize);
+        const auto recording = recordSource();
+        const auto result = PluginHost::render (*plugin, recording, blockSize);
 
         if (! writeWav (outputFile, result))
         {
@@ -85,14 +105,22 @@ namespace
 
         std::cout << "Loaded " << plugin->getName() << " (" << plugin->getPluginDescription().pluginFormatName
                   << ") from " << pluginFile.getFullPathName() << "\n"
-                  << "Played " << lengthSeconds << " s of eight capsule tones (110 Hz to 880 Hz, -12 dBFS) at "
-                  << sampleRateHz << " Hz in blocks of " << blockSize << ", "
-                  << input.getDescription() << " in, " << output.getDescription() << " out\n";
+                  << "Played " << lengthSeconds << " s of the simulated microphone recording noise (about 1 to 2.5 kHz) from azimuth "
+                  << sourceAzimuthDegrees << ", elevation " << sourceElevationDegrees << " deg, at " << sampleRateHz
+                  << " Hz in blocks of " << blockSize << ", " << input.getDescription() << " in, "
+                  << output.getDescription() << " out (ambiX: ACN, SN3D)\n"
+                  << "  channel   RMS relative to W   expected for that direction\n";
 
+        const auto expected = acoustics::sphericalHarmonics (acoustics::Direction::fromDegrees (sourceAzimuthDegrees, sourceElevationDegrees));
+        const char* names[] = { "W", "Y", "Z", "X", "V", "T", "R", "S", "U" };
+        const auto w = result.getRMSLevel (0, 0, result.getNumSamples());
         for (int channel = 0; channel < result.getNumChannels(); ++channel)
-            std::cout << "  output " << channel << ": peak "
-                      << juce::Decibels::toString (juce::Decibels::gainToDecibels (result.getMagnitude (channel, 0, result.getNumSamples())))
-                      << "\n";
+        {
+            const auto rms = result.getRMSLevel (channel, 0, result.getNumSamples());
+            std::cout << "  " << channel << " " << names[channel] << "       " << juce::String (rms / w, 3).paddedLeft (' ', 6)
+                      << "              " << juce::String (std::abs (expected[(size_t) channel]), 3).paddedLeft (' ', 6)
+                      << (channel == 6 ? "  (R cannot be recorded by two rings)" : "") << "\n";
+        }
 
         std::cout << "Wrote " << result.getNumChannels() << " channels to " << outputFile.getFullPathName() << "\n";
         return 0;
