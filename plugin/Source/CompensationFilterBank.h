@@ -48,6 +48,9 @@ public:
                   int numInputs,
                   juce::AudioBuffer<float>& ambisonic);
 
+    /** True once the filters loaded so far are in force (no load or cross-fade pending). */
+    bool isSettled() const noexcept { return convolver.isSettled(); }
+
     /** The ACN channel that row `row` produces. */
     static constexpr int acnOfRow (int row) { return row < 6 ? row : row + 1; }
 

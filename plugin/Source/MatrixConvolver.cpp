@@ -239,6 +239,9 @@ public:
         {
             wait (50);
 
+            // Raised before looking, so that a set taken from the queue is never unseen.
+            owner.loaderBusy.store (true);
+
             if (auto* raw = owner.pendingFilterSet.exchange (nullptr))
             {
                 std::shared_ptr<const FilterSet> set (raw);
@@ -257,6 +260,8 @@ public:
                 }
                 publish (*set);
             }
+
+            owner.loaderBusy.store (false);
 
             for (auto& slot : owner.retiredEngines)
                 delete slot.exchange (nullptr);
@@ -351,6 +356,12 @@ void MatrixConvolver::load (FilterMatrix&& filters, double filterSampleRateHz)
 {
     delete pendingFilterSet.exchange (new FilterSet { std::move (filters), filterSampleRateHz });
     loader->notify();
+}
+
+bool MatrixConvolver::isSettled() const noexcept
+{
+    return pendingFilterSet.load() == nullptr && ! loaderBusy.load() && readyEngine.load() == nullptr
+        && ! rebuildRequested.load() && fadingOut == nullptr;
 }
 
 void MatrixConvolver::retire (Engine* engine) noexcept

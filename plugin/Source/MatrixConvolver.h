@@ -47,6 +47,10 @@ public:
     /** Queues a new filter matrix recorded at `filterSampleRateHz`. */
     void load (FilterMatrix&& filters, double filterSampleRateHz);
 
+    /** True once everything loaded so far is in force and no cross-fade is running.
+        Audio thread (offline rendering waits for this before the audio that counts). */
+    bool isSettled() const noexcept;
+
     /** Convolves `numSamples` (at most the prepared block size) of inputs 0..numInputs-1
         into rows 0..numInputs-1 of `outputs` (overwritten). */
     void process (const float* const* inputs, int numInputs, float* const* outputs, int numSamples) noexcept;
@@ -71,6 +75,7 @@ private:
     // Hand-overs between the loader thread and the audio thread.
     std::atomic<FilterSet*> pendingFilterSet { nullptr };
     std::atomic<bool> rebuildRequested { false };
+    std::atomic<bool> loaderBusy { false };
     std::atomic<Engine*> readyEngine { nullptr };
     std::array<std::atomic<Engine*>, 8> retiredEngines {};
 

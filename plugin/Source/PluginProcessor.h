@@ -79,6 +79,14 @@ public:
         the choice, the file or the sample rate changes. Audio thread. */
     void loadCompensationFilterMat();
 
+    /** True once the compensation filters asked for are loaded and in force; false while
+        a load is pending, running or cross-fading, and at a rate without the chosen
+        built-in set. Audio thread: offline rendering plays silence until this holds. */
+    bool areCompensationFiltersSettled() const noexcept
+    {
+        return ! filterReloadRequested.load (std::memory_order_acquire) && filterBank.isSettled();
+    }
+
     /** Chooses the user's filter file: stores the path in the state and asks the audio
         thread to load it. Message thread. */
     void setCustomFilterPath (const juce::String& absolutePath);

@@ -9,16 +9,18 @@ namespace testsupport
 {
     inline constexpr std::array<int, 8> identityMap { 0, 1, 2, 3, 4, 5, 6, 7 };
 
-    /** Lets the bank's background thread take in what was loaded and the convolutions
-        finish their cross-fade to it, then clears their histories. */
+    /** Lets the bank's background thread take in what was loaded and the cross-fade to
+        it finish (at most five seconds), then clears every history. */
     inline void settle (CompensationFilterBank& bank, int blockSize)
     {
         juce::AudioBuffer<float> silence (8, blockSize), ambisonic (9, blockSize);
         silence.clear();
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0; i < 2 || ! bank.isSettled(); ++i)
         {
             bank.process (silence, identityMap, 8, ambisonic);
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            if (i > 5000)
+                break;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
         bank.reset();
     }

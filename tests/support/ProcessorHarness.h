@@ -35,14 +35,16 @@ namespace testsupport
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
         }
 
-        /** Plays silence until the filters are in place and any ramp is over, then
-            clears every history. */
+        /** Plays silence until the filters are in place and any ramp is over (at most
+            five seconds), then clears every history. */
         void settle()
         {
-            for (int i = 0; i < 60; ++i)
+            for (int i = 0; i < 4 || ! processor.areCompensationFiltersSettled(); ++i)
             {
                 playSilence();
-                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+                if (i > 5000)
+                    break;
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
             }
             processor.reset();
         }
