@@ -1,0 +1,198 @@
+// The offline converter: its options, and that a converted take is exactly what the
+// plug-in makes of it.
+#include "OfflineConverter.h"
+#include "ParameterIds.h"
+#include "PlaneWaveSimulator.h"
+#include "WavFile.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    namespace id = ParameterIds;
+
+    struct OptionCase
+    {
+        std::vector<const char*> arguments;
+        const char* error;                 ///< a part of the message, or "" for success
+        const char* parameter = nullptr;   ///< checked on success
+        float value = 0.0f;
+    };
+
+    void PrintTo (const OptionCase& c, std::ostream* os) { for (auto* a : c.arguments) *os << a << " "; }
+
+    class ConverterOptions : public testing::TestWithParam<OptionCase> {};
+
+    TEST_P (ConverterOptions, are_read_with_the_plugins_names_ranges_and_texts)
+    {
+        const TessaroAudioProcessor plugin;
+        juce::StringArray arguments;
+        for (auto* a : GetParam().arguments)
+            arguments.add (a);
+
+        ConversionOptions options;
+        const auto error = parseConversionOptions (arguments, plugin, options);
+
+        if (juce::String (GetParam().error).isEmpty())
+        {
+            ASSERT_TRUE (error.isEmpty()) << error;
+            if (GetParam().parameter != nullptr)
+            {
+                EXPECT_EQ (options.parameterValues[GetParam().parameter], GetParam().value);
+            }
+        }
+        else
+        {
+            EXPECT_TRUE (error.contains (GetParam().error)) << error;
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (
+        Arguments, ConverterOptions,
+        testing::Values (OptionCase { { "a.wav", "--output", "FuMa 1st Order" }, "", id::output, 3.0f },
+                         OptionCase { { "a.wav", "--output", "vmic" }, "", id::output, 4.0f },
+                         OptionCase { { "a.wav", "--output", "mid-side" }, "", id::output, 5.0f },
+                         OptionCase { { "a.wav", "--filter", "Type 2 LN" }, "", id::filter, 3.0f },
+                         OptionCase { { "a.wav", "--orientation", "end fire" }, "", id::orientation, 2.0f },
+                         OptionCase { { "a.wav", "--mic-width", "120.5" }, "", id::micWidth, 120.5f },
+                         OptionCase { { "a.wav", "--ms-balance", "-0.25" }, "", id::msBalance, -0.25f },
+                         OptionCase { { "a.wav", "--activate-r" }, "", id::activateR, 1.0f },
+                         OptionCase { { "a.wav", "--high-pass", "120" }, "", id::hpCutoff, 1.0f },
+                         OptionCase { { "a.wav", "--trim", "30" }, "--trim: \"30\" is not a number from -20 to 20" },
+                         OptionCase { { "a.wav", "--yaw", "left" }, "--yaw: \"left\" is not a number" },
+                         OptionCase { { "a.wav", "--output", "surround" }, "is not \"ambiX 2nd Order\"" },
+                         OptionCase { { "a.wav", "--high-pass", "100" }, "not one of 80, 120, 160 or off" },
+                         OptionCase { { "a.wav", "--jobs", "0" }, "--jobs needs a whole number" },
+                         OptionCase { { "a.wav", "--mic-width" }, "--mic-width needs a number from 0 to 180" },
+                         OptionCase { { "a.wav", "--preset", "/nonexistent.state" }, "does not exist" },
+                         OptionCase { { "a.wav", "--colour", "red" }, "unknown option --colour" },
+                         OptionCase { { "--force" }, "no input files given" }));
+
+    juce::File simulatedTake (const juce::String& name, int rate = 48000, int numChannels = 8)
+    {
+        std::vector<double> signal (9600);
+        juce::Random random (5);
+        for (auto& s : signal)
+            s = (random.nextDouble() - 0.5) * 0.5;
+        auto capsules = acoustics::renderPlaneWaves ({ { acoustics::Direction::fromDegrees (40, 15), signal } }, 9600, rate);
+        capsules.resize ((size_t) numChannels, capsules.front());
+
+        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name);
+        EXPECT_TRUE (acoustics::writeWav32 (file.getFullPathName().toStdString(), rate, capsules));
+        return file;
+    }
+
+    juce::AudioBuffer<float> readAll (const juce::File& file)
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+        EXPECT_NE (reader, nullptr);
+        juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+        return buffer;
+    }
+
+    TEST (OfflineConverter, converts_a_take_exactly_as_the_plugin_plays_it)
+    {
+        const auto take = simulatedTake ("corvane-take.wav");
+        const auto recording = readAll (take);
+
+        for (const auto& [output, outputSet] : { std::pair { 0.0f, juce::AudioChannelSet::ambisonic (2) },
+                                                 std::pair { 3.0f, juce::AudioChannelSet::ambisonic (1) },
+                                                 std::pair { 4.0f, juce::AudioChannelSet::stereo() } })
+        {
+            ConversionOptions options;
+            options.force = true;
+            options.parameterValues[id::output] = output;
+            options.parameterValues[id::yaw] = 30.0f;
+            const auto result = outputFileFor (take, options);
+            ASSERT_TRUE (convertRecording (take, result, options).wasOk());
+
+            testsupport::ProcessorHarness harness (juce::AudioChannelSet::discreteChannels (8), outputSet);
+            harness.set (id::output, output);
+            harness.set (id::yaw, 30.0f);
+            harness.settle();
+            const auto expected = harness.play (recording);
+            const auto converted = readAll (result);
+
+            ASSERT_EQ (converted.getNumChannels(), outputSet.size());
+            ASSERT_EQ (converted.getNumSamples(), recording.getNumSamples());
+            for (int c = 0; c < converted.getNumChannels(); ++c)
+                for (int i = 0; i < converted.getNumSamples(); ++i)
+                    ASSERT_NEAR (converted.getSample (c, i), expected.getSample (c, i), 1e-5f) << "output " << output << ", channel " << c << ", sample " << i;
+            result.deleteFile();
+        }
+        take.deleteFile();
+    }
+
+    TEST (OfflineConverter, applies_a_preset_saved_by_the_plugin)
+    {
+        const auto take = simulatedTake ("corvane-preset-take.wav");
+
+        TessaroAudioProcessor plugin;
+        auto* output = plugin.parameters.getParameter (id::output);
+        output->setValueNotifyingHost (output->convertTo0to1 (2.0f)); // "FuMa 2nd Order"
+        auto* roll = plugin.parameters.getParameter (id::roll);
+        roll->setValueNotifyingHost (roll->convertTo0to1 (-20.0f));
+        juce::MemoryBlock state;
+        plugin.getStateInformation (state);
+        const auto preset = juce::File::createTempFile ("state");
+        preset.replaceWithData (state.getData(), state.getSize());
+
+        ConversionOptions options;
+        options.force = true;
+        options.preset = preset;
+        options.parameterValues[id::output] = 2.0f;
+        const auto result = outputFileFor (take, options);
+        ASSERT_TRUE (convertRecording (take, result, options).wasOk());
+
+        testsupport::ProcessorHarness harness;
+        harness.set (id::output, 2.0f);
+        harness.set (id::roll, -20.0f);
+        harness.settle();
+        const auto expected = harness.play (readAll (take));
+        const auto converted = readAll (result);
+        for (int c = 0; c < 9; ++c)
+            for (int i = 0; i < converted.getNumSamples(); i += 7)
+                ASSERT_NEAR (converted.getSample (c, i), expected.getSample (c, i), 1e-5f) << c << ", " << i;
+
+        for (const auto& file : { take, preset, result })
+            file.deleteFile();
+    }
+
+    TEST (OfflineConverter, refuses_bad_recordings_by_name_and_reason_and_leaves_nothing_behind)
+    {
+        const auto stereo = simulatedTake ("corvane-stereo.wav", 48000, 2);
+        const auto oddRate = simulatedTake ("corvane-32k.wav", 32000);
+        const auto text = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("corvane-notes.wav");
+        text.replaceWithText ("not audio");
+
+        const std::pair<juce::File, const char*> cases[] = {
+            { stereo, "corvane-stereo.wav: has 2 channels; an A-format recording has 8" },
+            { oddRate, "corvane-32k.wav: recorded at 32000 Hz; the built-in filters exist for 44100, 48000, 88200, 96000, 192000 Hz" },
+            { text, "corvane-notes.wav: not an audio file this tool reads" },
+            { juce::File ("/nonexistent/take.wav"), "take.wav: no such file" },
+        };
+
+        ConversionOptions options;
+        for (const auto& [input, message] : cases)
+        {
+            const auto output = outputFileFor (input, options);
+            const auto result = convertRecording (input, output, options);
+            EXPECT_TRUE (result.failed());
+            EXPECT_TRUE (result.getErrorMessage().startsWith (message)) << result.getErrorMessage();
+            EXPECT_FALSE (output.exists()) << output.getFullPathName();
+        }
+
+        // An existing result is kept unless asked.
+        const auto good = simulatedTake ("corvane-good.wav");
+        const auto output = outputFileFor (good, options);
+        output.replaceWithText ("earlier work");
+        EXPECT_TRUE (convertRecording (good, output, options).getErrorMessage().contains ("exists (--force overwrites it)"));
+        EXPECT_EQ (output.loadFileAsString(), "earlier work");
+
+        for (const auto& file : { stereo, oddRate, text, good, output })
+            file.deleteFile();
+    }
+}

@@ -1,0 +1,196 @@
+#include "ConversionOptions.h"
+#include "ParameterIds.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace
+{
+    juce::String optionNameOf (const juce::String& parameterId)
+    {
+        juce::String name ("--");
+        for (auto c : parameterId)
+            name << (juce::CharacterFunctions::isUpperCase (c) ? juce::String ("-") + juce::CharacterFunctions::toLowerCase (c)
+                                                               : juce::String::charToString (c));
+        return name;
+    }
+
+    const std::map<juce::String, float> outputAliases {
+        { "ambix2", 0.0f }, { "ambix1", 1.0f }, { "fuma2", 2.0f }, { "fuma1", 3.0f }, { "vmic", 4.0f }, { "ms", 5.0f },
+    };
+
+    juce::RangedAudioParameter* parameterForOption (const juce::AudioProcessor& plugin, const juce::String& option)
+    {
+        for (auto* parameter : plugin.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+                if (optionNameOf (ranged->getParameterID()) == option)
+                    return ranged;
+        return nullptr;
+    }
+
+    juce::String allowedValues (juce::RangedAudioParameter& parameter)
+    {
+        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&parameter))
+        {
+            auto allowed = "\"" + choice->choices.joinIntoString ("\", \"") + "\"";
+            if (parameter.getParameterID() == ParameterIds::output)
+                allowed << " or ambix2, ambix1, fuma2, fuma1, vmic, ms";
+            if (parameter.getParameterID() == ParameterIds::filter)
+                allowed << " or a 64-channel filter file";
+            return allowed;
+        }
+        const auto& range = parameter.getNormalisableRange();
+        return "a number from " + juce::String (range.start) + " to " + juce::String (range.end);
+    }
+
+    /** Reads `text` as a value of `parameter`; false when it is not one. */
+    bool readValue (juce::RangedAudioParameter& parameter, const juce::String& text, float& value)
+    {
+        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&parameter))
+        {
+            for (int i = 0; i < choice->choices.size(); ++i)
+                if (choice->choices[i].equalsIgnoreCase (text))
+                    return (value = (float) i), true;
+
+            if (parameter.getParameterID() == ParameterIds::output)
+                if (const auto alias = outputAliases.find (text.toLowerCase()); alias != outputAliases.end())
+                    return (value = alias->second), true;
+            return false;
+        }
+
+        if (! text.containsOnly ("0123456789.-+") || text.isEmpty())
+            return false;
+        value = text.getFloatValue();
+        const auto& range = parameter.getNormalisableRange();
+        return value >= range.start && value <= range.end;
+    }
+
+    juce::String readHighPass (const juce::String& text, ConversionOptions& options)
+    {
+        if (text.equalsIgnoreCase ("off"))
+            return options.parameterValues[ParameterIds::highPass] = 0.0f, juce::String();
+
+        const int cutoffs[] = { 80, 120, 160 };
+        for (int i = 0; i < 3; ++i)
+            if (text == juce::String (cutoffs[i]))
+            {
+                options.parameterValues[ParameterIds::highPass] = 1.0f;
+                options.parameterValues[ParameterIds::hpCutoff] = (float) i;
+                return {};
+            }
+        return "--high-pass: \"" + text + "\" is not one of 80, 120, 160 or off";
+    }
+}
+
+juce::String parseConversionOptions (const juce::StringArray& arguments, const juce::AudioProcessor& plugin,
+                                     ConversionOptions& options)
+{
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        const auto& argument = arguments[i];
+        if (! argument.startsWith ("--"))
+        {
+            options.inputs.add (argument);
+            continue;
+        }
+
+        const auto needsValue = [&] (juce::String& value) -> bool
+        {
+            if (i + 1 >= arguments.size())
+                return false;
+            value = arguments[++i];
+            return true;
+        };
+
+        juce::String value;
+        if (argument == "--force")
+        {
+            options.force = true;
+        }
+        else if (argument == "--jobs")
+        {
+            if (! needsValue (value) || ! value.containsOnly ("0123456789") || value.getIntValue() < 1)
+                return "--jobs needs a whole number of at least 1";
+            options.jobs = value.getIntValue();
+        }
+        else if (argument == "--output-folder")
+        {
+            if (! needsValue (value))
+                return "--output-folder needs a folder";
+            options.outputFolder = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
+        else if (argument == "--preset")
+        {
+            if (! needsValue (value))
+                return "--preset needs a file saved by the plug-in";
+            options.preset = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            if (! options.preset.existsAsFile())
+                return "--preset: " + options.preset.getFullPathName() + " does not exist";
+        }
+        else if (argument == "--high-pass")
+        {
+            if (! needsValue (value))
+                return "--high-pass needs 80, 120, 160 or off";
+            if (auto error = readHighPass (value, options); error.isNotEmpty())
+                return error;
+        }
+        else if (auto* parameter = parameterForOption (plugin, argument))
+        {
+            if (dynamic_cast<juce::AudioParameterBool*> (parameter) != nullptr)
+            {
+                options.parameterValues[parameter->getParameterID()] = 1.0f;
+                continue;
+            }
+
+            if (! needsValue (value))
+                return argument + " needs " + allowedValues (*parameter);
+
+            float number = 0.0f;
+            if (readValue (*parameter, value, number))
+            {
+                options.parameterValues[parameter->getParameterID()] = number;
+            }
+            else if (parameter->getParameterID() == ParameterIds::filter
+                     && juce::File::getCurrentWorkingDirectory().getChildFile (value).existsAsFile())
+            {
+                options.customFilter = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+                options.parameterValues[ParameterIds::filter] = 5.0f; // "Custom"
+            }
+            else
+            {
+                return argument + ": \"" + value + "\" is not " + allowedValues (*parameter);
+            }
+        }
+        else
+        {
+            return "unknown option " + argument + " (see --help)";
+        }
+    }
+
+    if (options.inputs.isEmpty())
+        return "no input files given (see --help)";
+    return {};
+}
+
+juce::String conversionUsage (const juce::AudioProcessor& plugin)
+{
+    juce::String usage ("usage: corvane-convert [options] recording.wav ...\n\n"
+                        "Converts eight-channel A-format recordings of the Corvane microphone with the\n"
+                        "Corvane Converter's own engine. Options:\n"
+                        "  --output-folder DIR   where the results go (default: next to each input)\n"
+                        "  --force               overwrite existing results\n"
+                        "  --jobs N              convert N files at a time\n"
+                        "  --preset FILE         apply a state saved by the plug-in first\n"
+                        "  --high-pass 80|120|160|off\n");
+
+    for (auto* parameter : plugin.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            const auto id = ranged->getParameterID();
+            if (id == ParameterIds::highPass || id == ParameterIds::hpCutoff)
+                continue;
+            usage << "  " << optionNameOf (id).paddedRight (' ', 20) << "  " << ranged->getName (100) << ": "
+                  << (dynamic_cast<juce::AudioParameterBool*> (ranged) != nullptr ? juce::String ("a switch") : allowedValues (*ranged))
+                  << "\n";
+        }
+    return usage;
+}

@@ -1,0 +1,153 @@
+#include "OfflineConverter.h"
+#include "FilterSetTable.h"
+#include "ParameterIds.h"
+#include "PluginProcessor.h"
+
+#include <thread>
+
+namespace
+{
+    constexpr int blockSize = 4096;
+    const char* const formatSuffixes[] = { "ambix2", "ambix1", "fuma2", "fuma1", "vmic", "ms" };
+
+    float outputChoice (const ConversionOptions& options, TessaroAudioProcessor& processor)
+    {
+        if (const auto given = options.parameterValues.find (ParameterIds::output); given != options.parameterValues.end())
+            return given->second;
+        return processor.parameters.getRawParameterValue (ParameterIds::output)->load();
+    }
+
+    juce::AudioChannelSet outputSetFor (float output)
+    {
+        if (output == 0.0f || output == 2.0f) return juce::AudioChannelSet::ambisonic (2);
+        if (output == 1.0f || output == 3.0f) return juce::AudioChannelSet::ambisonic (1);
+        return juce::AudioChannelSet::stereo();
+    }
+
+    void setParameter (TessaroAudioProcessor& processor, const juce::String& id, float value)
+    {
+        auto* parameter = processor.parameters.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    juce::String supportedRates()
+    {
+        juce::StringArray rates;
+        for (auto rate : FilterSetTable::sampleRatesHz)
+            rates.add (juce::String (rate));
+        return rates.joinIntoString (", ");
+    }
+
+    /** Plays silence until the filters asked for are in force. */
+    bool settle (TessaroAudioProcessor& processor, int numChannels)
+    {
+        juce::AudioBuffer<float> silence (numChannels, blockSize);
+        juce::MidiBuffer midi;
+        for (int i = 0; i < 10000; ++i)
+        {
+            silence.clear();
+            processor.processBlock (silence, midi);
+            if (i >= 2 && processor.areCompensationFiltersSettled())
+            {
+                processor.reset();
+                return true;
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        return false;
+    }
+}
+
+juce::File outputFileFor (const juce::File& input, const ConversionOptions& options)
+{
+    const auto output = options.parameterValues.count (ParameterIds::output) != 0 ? options.parameterValues.at (ParameterIds::output) : 0.0f;
+    const auto folder = options.outputFolder == juce::File() ? input.getParentDirectory() : options.outputFolder;
+    return folder.getChildFile (input.getFileNameWithoutExtension() + "-" + formatSuffixes[juce::jlimit (0, 5, (int) output)] + ".wav");
+}
+
+juce::Result convertRecording (const juce::File& input, const juce::File& output, const ConversionOptions& options)
+{
+    const auto fail = [&] (const juce::String& why) { return juce::Result::fail (input.getFileName() + ": " + why); };
+
+    if (output.exists() && ! options.force)
+        return fail (output.getFullPathName() + " exists (--force overwrites it)");
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (input));
+    if (reader == nullptr)
+        return fail (input.existsAsFile() ? "not an audio file this tool reads (WAV, BWF, RF64, AIFF, FLAC, Ogg)" : "no such file");
+    if (reader->numChannels != 8)
+        return fail ("has " + juce::String (reader->numChannels) + " channels; an A-format recording has 8");
+
+    const auto rate = reader->sampleRate;
+    TessaroAudioProcessor processor;
+
+    if (options.preset != juce::File())
+    {
+        juce::MemoryBlock state;
+        if (! options.preset.loadFileAsData (state))
+            return fail ("cannot read the preset " + options.preset.getFullPathName());
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+    }
+
+    if (options.customFilter != juce::File())
+    {
+        std::unique_ptr<juce::AudioFormatReader> filterReader (formats.createReaderFor (options.customFilter));
+        if (filterReader == nullptr || filterReader->numChannels != 64)
+            return fail ("the filter file " + options.customFilter.getFileName() + " is not a 64-channel audio file");
+        processor.setCustomFilterPath (options.customFilter.getFullPathName());
+    }
+
+    for (const auto& [id, value] : options.parameterValues)
+        setParameter (processor, id, value);
+
+    const auto filter = processor.parameters.getRawParameterValue (ParameterIds::filter)->load();
+    if (filter < 4.0f && FilterSetTable::resourceFor ((int) filter, (int) rate) < 0)
+        return fail ("recorded at " + juce::String (rate) + " Hz; the built-in filters exist for " + supportedRates()
+                     + " Hz (or give a filter file with --filter)");
+
+    auto layout = processor.getBusesLayout();
+    layout.inputBuses.getReference (0) = juce::AudioChannelSet::discreteChannels (8);
+    layout.outputBuses.getReference (0) = outputSetFor (outputChoice (options, processor));
+    processor.setBusesLayout (layout);
+    processor.setNonRealtime (true);
+    processor.setRateAndBufferSizeDetails (rate, blockSize);
+    processor.prepareToPlay (rate, blockSize);
+
+    const auto numOutputs = processor.getTotalNumOutputChannels();
+    const auto numBufferChannels = juce::jmax (8, numOutputs);
+    if (! settle (processor, numBufferChannels))
+        return fail ("the compensation filters did not load"
+                     + juce::String (options.customFilter != juce::File() ? " (is the filter file a 64-channel set?)" : ""));
+
+    juce::TemporaryFile temporary (output);
+    {
+        std::unique_ptr<juce::OutputStream> stream (temporary.getFile().createOutputStream());
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            stream == nullptr ? nullptr : wav.createWriterFor (stream.get(), rate, (unsigned int) numOutputs, 32, reader->metadataValues, 0));
+        if (writer == nullptr)
+            return fail ("cannot write " + output.getFullPathName());
+        stream.release(); // the writer owns it
+
+        juce::AudioBuffer<float> block (numBufferChannels, blockSize);
+        juce::MidiBuffer midi;
+        for (juce::int64 start = 0; start < reader->lengthInSamples; start += blockSize)
+        {
+            const auto length = (int) juce::jmin ((juce::int64) blockSize, reader->lengthInSamples - start);
+            block.setSize (numBufferChannels, length, false, false, true);
+            block.clear();
+            if (! reader->read (&block, 0, length, start, true, true))
+                return fail ("could not be read past sample " + juce::String (start));
+
+            processor.processBlock (block, midi);
+            if (! writer->writeFromAudioSampleBuffer (block, 0, length))
+                return fail ("writing " + output.getFullPathName() + " failed (disk full?)");
+        }
+    }
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return fail ("could not move the result to " + output.getFullPathName());
+    return juce::Result::ok();
+}
