@@ -196,3 +196,35 @@ namespace
             file.deleteFile();
     }
 }
+
+#include "DemoScene.h"
+
+namespace
+{
+    TEST (SoundFieldMap, finds_the_sources_of_a_simulated_scene_within_five_degrees)
+    {
+        const auto take = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("corvane-scene.wav");
+        ASSERT_TRUE (acoustics::writeWav32 (take.getFullPathName().toStdString(), 48000, recordDemoScene (3.0, 48000.0)));
+
+        ConversionOptions options;
+        options.force = true;
+        options.parameterValues[id::output] = 4.0f; // the map comes from a second, ambiX, pass
+        SoundFieldMap map;
+        const auto output = outputFileFor (take, options);
+        ASSERT_TRUE (convertRecording (take, output, options, &map).wasOk());
+
+        const auto found = map.strongestDirections (3);
+        ASSERT_EQ (found.size(), 3u);
+        for (const auto& source : demoSources())
+        {
+            const auto truth = acoustics::Direction::fromDegrees (source.azimuthDegrees, source.elevationDegrees);
+            double closest = 180.0;
+            for (const auto& d : found)
+                closest = std::min (closest, std::acos (juce::jlimit (-1.0, 1.0, truth.dot (acoustics::Direction::fromDegrees (d.azimuthDegrees, d.elevationDegrees)))) / acoustics::degree);
+            EXPECT_LT (closest, 5.0) << source.name;
+        }
+
+        take.deleteFile();
+        output.deleteFile();
+    }
+}

@@ -126,6 +126,12 @@ juce::String parseConversionOptions (const juce::StringArray& arguments, const j
             if (! options.preset.existsAsFile())
                 return "--preset: " + options.preset.getFullPathName() + " does not exist";
         }
+        else if (argument == "--map")
+        {
+            if (! needsValue (value) || ! value.endsWithIgnoreCase (".png"))
+                return "--map needs a file name ending in .png";
+            options.mapFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
         else if (argument == "--high-pass")
         {
             if (! needsValue (value))
@@ -180,6 +186,7 @@ juce::String conversionUsage (const juce::AudioProcessor& plugin)
                         "  --force               overwrite existing results\n"
                         "  --jobs N              convert N files at a time\n"
                         "  --preset FILE         apply a state saved by the plug-in first\n"
+                        "  --map FILE.png        picture the sound field and print where it came from\n"
                         "  --high-pass 80|120|160|off\n");
 
     for (auto* parameter : plugin.getParameters())

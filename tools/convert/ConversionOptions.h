@@ -13,6 +13,7 @@ struct ConversionOptions
     int jobs = 1;                       ///< files converted in parallel
     juce::File preset;                  ///< a state saved by the plug-in, applied first
     juce::File customFilter;            ///< a user's 64-channel filter set
+    juce::File mapFile;                 ///< a PNG picture of the sound field, if wanted
     std::map<juce::String, float> parameterValues; ///< by parameter ID, unnormalised
 };
 

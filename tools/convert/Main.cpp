@@ -8,6 +8,34 @@
 
 namespace
 {
+    juce::File mapFileFor (const ConversionOptions& options, const juce::File& input)
+    {
+        if (options.inputs.size() == 1)
+            return options.mapFile;
+        return options.mapFile.getSiblingFile (options.mapFile.getFileNameWithoutExtension() + "-"
+                                               + input.getFileNameWithoutExtension() + ".png");
+    }
+
+    /** Writes the picture and says where the sound came from. */
+    juce::String writeMap (const SoundFieldMap& map, const juce::File& file)
+    {
+        const auto directions = map.strongestDirections (5);
+        juce::String report ("  sound field map " + file.getFullPathName() + "; strongest directions (azimuth, elevation):\n");
+        for (const auto& d : directions)
+            report << "    " << juce::String (d.azimuthDegrees, 1) << ", " << juce::String (d.elevationDegrees, 1)
+                   << " deg at " << juce::String (d.levelDb, 1) << " dB\n";
+
+        juce::TemporaryFile temporary (file);
+        {
+            std::unique_ptr<juce::OutputStream> stream (temporary.getFile().createOutputStream());
+            juce::PNGImageFormat png;
+            if (stream == nullptr || ! png.writeImageToStream (map.render (directions), *stream))
+                return "  could not write the map " + file.getFullPathName() + "\n";
+        }
+        temporary.overwriteTargetFileWithTemporary();
+        return report;
+    }
+
     int run (const juce::StringArray& arguments)
     {
         const TessaroAudioProcessor reference; // the plug-in's parameters, for the options
@@ -41,13 +69,19 @@ namespace
             {
                 const auto input = juce::File::getCurrentWorkingDirectory().getChildFile (name);
                 const auto output = outputFileFor (input, options);
-                const auto result = convertRecording (input, output, options);
+                SoundFieldMap map;
+                const auto wantsMap = options.mapFile != juce::File();
+                const auto result = convertRecording (input, output, options, wantsMap ? &map : nullptr);
+
+                juce::String mapReport;
+                if (result.wasOk() && wantsMap)
+                    mapReport = writeMap (map, mapFileFor (options, input));
 
                 const juce::ScopedLock lock (printing);
                 if (result.wasOk())
                 {
                     ++converted;
-                    std::cout << "converted " << input.getFileName() << " -> " << output.getFullPathName() << "\n";
+                    std::cout << "converted " << input.getFileName() << " -> " << output.getFullPathName() << "\n" << mapReport;
                 }
                 else
                 {

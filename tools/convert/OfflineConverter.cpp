@@ -10,13 +10,6 @@ namespace
     constexpr int blockSize = 4096;
     const char* const formatSuffixes[] = { "ambix2", "ambix1", "fuma2", "fuma1", "vmic", "ms" };
 
-    float outputChoice (const ConversionOptions& options, TessaroAudioProcessor& processor)
-    {
-        if (const auto given = options.parameterValues.find (ParameterIds::output); given != options.parameterValues.end())
-            return given->second;
-        return processor.parameters.getRawParameterValue (ParameterIds::output)->load();
-    }
-
     juce::AudioChannelSet outputSetFor (float output)
     {
         if (output == 0.0f || output == 2.0f) return juce::AudioChannelSet::ambisonic (2);
@@ -65,7 +58,54 @@ juce::File outputFileFor (const juce::File& input, const ConversionOptions& opti
     return folder.getChildFile (input.getFileNameWithoutExtension() + "-" + formatSuffixes[juce::jlimit (0, 5, (int) output)] + ".wav");
 }
 
-juce::Result convertRecording (const juce::File& input, const juce::File& output, const ConversionOptions& options)
+namespace
+{
+    /** A processor with the preset and options applied, ready to play 8 capsules into
+        `output`'s format at `rate`, its filters in force. */
+    juce::Result prepareProcessor (TessaroAudioProcessor& processor, const ConversionOptions& options,
+                                   float output, double rate, juce::AudioFormatManager& formats)
+    {
+        if (options.preset != juce::File())
+        {
+            juce::MemoryBlock state;
+            if (! options.preset.loadFileAsData (state))
+                return juce::Result::fail ("cannot read the preset " + options.preset.getFullPathName());
+            processor.setStateInformation (state.getData(), (int) state.getSize());
+        }
+
+        if (options.customFilter != juce::File())
+        {
+            std::unique_ptr<juce::AudioFormatReader> filterReader (formats.createReaderFor (options.customFilter));
+            if (filterReader == nullptr || filterReader->numChannels != 64)
+                return juce::Result::fail ("the filter file " + options.customFilter.getFileName() + " is not a 64-channel audio file");
+            processor.setCustomFilterPath (options.customFilter.getFullPathName());
+        }
+
+        for (const auto& [id, value] : options.parameterValues)
+            setParameter (processor, id, value);
+        setParameter (processor, ParameterIds::output, output);
+
+        const auto filter = processor.parameters.getRawParameterValue (ParameterIds::filter)->load();
+        if (filter < 4.0f && FilterSetTable::resourceFor ((int) filter, (int) rate) < 0)
+            return juce::Result::fail ("recorded at " + juce::String (rate) + " Hz; the built-in filters exist for " + supportedRates()
+                                       + " Hz (or give a filter file with --filter)");
+
+        auto layout = processor.getBusesLayout();
+        layout.inputBuses.getReference (0) = juce::AudioChannelSet::discreteChannels (8);
+        layout.outputBuses.getReference (0) = outputSetFor (output);
+        processor.setBusesLayout (layout);
+        processor.setNonRealtime (true);
+        processor.setRateAndBufferSizeDetails (rate, blockSize);
+        processor.prepareToPlay (rate, blockSize);
+
+        if (! settle (processor, juce::jmax (8, processor.getTotalNumOutputChannels())))
+            return juce::Result::fail ("the compensation filters did not load");
+        return juce::Result::ok();
+    }
+}
+
+juce::Result convertRecording (const juce::File& input, const juce::File& output, const ConversionOptions& options,
+                               SoundFieldMap* map)
 {
     const auto fail = [&] (const juce::String& why) { return juce::Result::fail (input.getFileName() + ": " + why); };
 
@@ -82,44 +122,21 @@ juce::Result convertRecording (const juce::File& input, const juce::File& output
 
     const auto rate = reader->sampleRate;
     TessaroAudioProcessor processor;
+    const auto chosenOutput = options.parameterValues.count (ParameterIds::output) != 0 ? options.parameterValues.at (ParameterIds::output) : 0.0f;
+    if (const auto prepared = prepareProcessor (processor, options, chosenOutput, rate, formats); prepared.failed())
+        return fail (prepared.getErrorMessage());
 
-    if (options.preset != juce::File())
+    // The map needs second-order ambiX; another output gets a second processor for it.
+    std::unique_ptr<TessaroAudioProcessor> analysis;
+    if (map != nullptr && chosenOutput != 0.0f)
     {
-        juce::MemoryBlock state;
-        if (! options.preset.loadFileAsData (state))
-            return fail ("cannot read the preset " + options.preset.getFullPathName());
-        processor.setStateInformation (state.getData(), (int) state.getSize());
+        analysis = std::make_unique<TessaroAudioProcessor>();
+        if (const auto prepared = prepareProcessor (*analysis, options, 0.0f, rate, formats); prepared.failed())
+            return fail (prepared.getErrorMessage());
     }
-
-    if (options.customFilter != juce::File())
-    {
-        std::unique_ptr<juce::AudioFormatReader> filterReader (formats.createReaderFor (options.customFilter));
-        if (filterReader == nullptr || filterReader->numChannels != 64)
-            return fail ("the filter file " + options.customFilter.getFileName() + " is not a 64-channel audio file");
-        processor.setCustomFilterPath (options.customFilter.getFullPathName());
-    }
-
-    for (const auto& [id, value] : options.parameterValues)
-        setParameter (processor, id, value);
-
-    const auto filter = processor.parameters.getRawParameterValue (ParameterIds::filter)->load();
-    if (filter < 4.0f && FilterSetTable::resourceFor ((int) filter, (int) rate) < 0)
-        return fail ("recorded at " + juce::String (rate) + " Hz; the built-in filters exist for " + supportedRates()
-                     + " Hz (or give a filter file with --filter)");
-
-    auto layout = processor.getBusesLayout();
-    layout.inputBuses.getReference (0) = juce::AudioChannelSet::discreteChannels (8);
-    layout.outputBuses.getReference (0) = outputSetFor (outputChoice (options, processor));
-    processor.setBusesLayout (layout);
-    processor.setNonRealtime (true);
-    processor.setRateAndBufferSizeDetails (rate, blockSize);
-    processor.prepareToPlay (rate, blockSize);
 
     const auto numOutputs = processor.getTotalNumOutputChannels();
     const auto numBufferChannels = juce::jmax (8, numOutputs);
-    if (! settle (processor, numBufferChannels))
-        return fail ("the compensation filters did not load"
-                     + juce::String (options.customFilter != juce::File() ? " (is the filter file a 64-channel set?)" : ""));
 
     juce::TemporaryFile temporary (output);
     {
@@ -131,7 +148,7 @@ juce::Result convertRecording (const juce::File& input, const juce::File& output
             return fail ("cannot write " + output.getFullPathName());
         stream.release(); // the writer owns it
 
-        juce::AudioBuffer<float> block (numBufferChannels, blockSize);
+        juce::AudioBuffer<float> block (numBufferChannels, blockSize), analysisBlock (9, blockSize);
         juce::MidiBuffer midi;
         for (juce::int64 start = 0; start < reader->lengthInSamples; start += blockSize)
         {
@@ -141,7 +158,20 @@ juce::Result convertRecording (const juce::File& input, const juce::File& output
             if (! reader->read (&block, 0, length, start, true, true))
                 return fail ("could not be read past sample " + juce::String (start));
 
+            if (analysis != nullptr)
+            {
+                analysisBlock.setSize (9, length, false, false, true);
+                analysisBlock.clear();
+                for (int c = 0; c < 8; ++c)
+                    analysisBlock.copyFrom (c, 0, block, c, 0, length);
+                analysis->processBlock (analysisBlock, midi);
+                map->accumulate (analysisBlock);
+            }
+
             processor.processBlock (block, midi);
+            if (map != nullptr && analysis == nullptr)
+                map->accumulate (block);
+
             if (! writer->writeFromAudioSampleBuffer (block, 0, length))
                 return fail ("writing " + output.getFullPathName() + " failed (disk full?)");
         }
