@@ -3,7 +3,9 @@
 //
 //   build/benchmarks/corvane_benchmarks
 
+#include "OfflineConverter.h"
 #include "ParameterIds.h"
+#include "WavFile.h"
 #include "support/FilterBankHelpers.h"
 #include "support/FrameworkConvolutionReference.h"
 #include "support/ProcessorHarness.h"
@@ -102,6 +104,31 @@ namespace
         setRealTimeFactor (state, blockSize);
     }
 
+    /** corvane-convert's work on a 10-second take, file reading and writing included. */
+    void offlineConversion (benchmark::State& state)
+    {
+        constexpr double seconds = 10.0;
+        const auto take = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("corvane-benchmark-take.wav");
+        std::vector<std::vector<double>> capsules (8, std::vector<double> ((size_t) (seconds * sampleRate)));
+        juce::Random random (3);
+        for (auto& capsule : capsules)
+            for (auto& sample : capsule)
+                sample = random.nextDouble() * 0.2 - 0.1;
+        acoustics::writeWav32 (take.getFullPathName().toStdString(), (int) sampleRate, capsules);
+
+        ConversionOptions options;
+        options.force = true;
+        options.parameterValues[ParameterIds::output] = (float) state.range (0);
+        const auto output = outputFileFor (take, options);
+
+        for (auto _ : state)
+            benchmark::DoNotOptimize (convertRecording (take, output, options).wasOk());
+
+        state.counters["rtf"] = benchmark::Counter (seconds * (double) state.iterations(), benchmark::Counter::kIsRate);
+        take.deleteFile();
+        output.deleteFile();
+    }
+
     void convolutionOnly (benchmark::State& state)
     {
         const auto blockSize = (int) state.range (0);
@@ -146,6 +173,7 @@ namespace
 BENCHMARK (wholeBlock)->ArgNames ({ "output", "block" })->ArgsProduct ({ { 0, 1, 2, 3, 4, 5 }, { 512, 64 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (wholeBlockAtRate)->ArgName ("rate")->Arg (44100)->Arg (48000)->Arg (96000)->Arg (192000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (frameworkConvolutions)->ArgName ("block")->Arg (512)->Arg (64)->Unit (benchmark::kMicrosecond);
+BENCHMARK (offlineConversion)->ArgName ("output")->DenseRange (0, 5)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (convolutionOnly)->ArgName ("block")->Arg (512)->Arg (64)->Unit (benchmark::kMicrosecond);
 BENCHMARK (decodingOnly)->ArgName ("block")->Arg (512)->Arg (64)->Unit (benchmark::kMicrosecond);
 

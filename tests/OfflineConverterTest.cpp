@@ -228,3 +228,41 @@ namespace
         output.deleteFile();
     }
 }
+
+namespace
+{
+    TEST (OfflineConverter, carries_the_broadcast_wave_description_over)
+    {
+        const auto take = simulatedTake ("corvane-bwf-source.wav");
+        const auto recording = readAll (take);
+
+        const auto bwf = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("corvane-bwf.wav");
+        {
+            bwf.deleteFile();
+            juce::WavAudioFormat wav;
+            std::unique_ptr<juce::OutputStream> stream (bwf.createOutputStream());
+            const auto metadata = juce::WavAudioFormat::createBWAVMetadata ("Dawn chorus, north meadow", "Corvane", "take 12",
+                                                                           juce::Time::getCurrentTime(), 4800, "");
+            std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 8, 24, metadata, 0));
+            ASSERT_NE (writer, nullptr);
+            stream.release();
+            writer->writeFromAudioSampleBuffer (recording, 0, recording.getNumSamples());
+        }
+
+        ConversionOptions options;
+        options.force = true;
+        const auto output = outputFileFor (bwf, options);
+        ASSERT_TRUE (convertRecording (bwf, output, options).wasOk());
+
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (output.createInputStream().release(), true));
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->metadataValues[juce::WavAudioFormat::bwavDescription], "Dawn chorus, north meadow");
+        EXPECT_EQ (reader->metadataValues[juce::WavAudioFormat::bwavTimeReference], "4800");
+        EXPECT_EQ (reader->bitsPerSample, 32u);
+        EXPECT_TRUE (reader->usesFloatingPointData);
+
+        for (const auto& file : { take, bwf, output })
+            file.deleteFile();
+    }
+}

@@ -5,6 +5,7 @@
 #include "PluginProcessor.h"
 
 #include <iostream>
+#include <unistd.h>
 
 namespace
 {
@@ -14,6 +15,14 @@ namespace
             return options.mapFile;
         return options.mapFile.getSiblingFile (options.mapFile.getFileNameWithoutExtension() + "-"
                                                + input.getFileNameWithoutExtension() + ".png");
+    }
+
+    void showProgress (int done, int total)
+    {
+        constexpr int width = 30;
+        const auto filled = total == 0 ? width : done * width / total;
+        std::cout << "[" << std::string ((size_t) filled, '#') << std::string ((size_t) (width - filled), ' ') << "] "
+                  << done << "/" << total << " files" << std::flush;
     }
 
     /** Writes the picture and says where the sound came from. */
@@ -60,6 +69,7 @@ namespace
         }
 
         std::atomic<int> converted { 0 }, failed { 0 };
+        const auto onTerminal = isatty (STDOUT_FILENO) == 1;
         juce::CriticalSection printing;
         juce::ThreadPool pool (options.jobs);
 
@@ -78,6 +88,8 @@ namespace
                     mapReport = writeMap (map, mapFileFor (options, input));
 
                 const juce::ScopedLock lock (printing);
+                if (onTerminal)
+                    std::cout << "\r\033[K"; // the progress bar gives way to the message
                 if (result.wasOk())
                 {
                     ++converted;
@@ -88,12 +100,16 @@ namespace
                     ++failed;
                     std::cerr << "failed    " << result.getErrorMessage() << "\n";
                 }
+                if (onTerminal)
+                    showProgress (converted + failed, options.inputs.size());
             });
         }
 
         while (pool.getNumJobs() > 0)
             juce::Thread::sleep (20);
 
+        if (onTerminal)
+            std::cout << "\r\033[K";
         std::cout << converted.load() << " of " << options.inputs.size() << " converted";
         if (failed.load() > 0)
             std::cout << ", " << failed.load() << " failed";
