@@ -67,6 +67,8 @@ namespace
                          OptionCase { { "a.wav", "--mic-width" }, "--mic-width needs a number from 0 to 180" },
                          OptionCase { { "a.wav", "--preset", "/nonexistent.state" }, "does not exist" },
                          OptionCase { { "a.wav", "--colour", "red" }, "unknown option --colour" },
+                         OptionCase { { "a.wav", "--map", "field.jpg" }, "--map needs a file name ending in .png" },
+                         OptionCase { { "a.wav", "--map-window", "0" }, "--map-window needs a number of seconds above 0" },
                          OptionCase { { "--force" }, "no input files given" }));
 
     juce::File simulatedTake (const juce::String& name, int rate = 48000, int numChannels = 8)
@@ -98,9 +100,10 @@ namespace
         const auto take = simulatedTake ("corvane-take.wav");
         const auto recording = readAll (take);
 
-        for (const auto& [output, outputSet] : { std::pair { 0.0f, juce::AudioChannelSet::ambisonic (2) },
-                                                 std::pair { 3.0f, juce::AudioChannelSet::ambisonic (1) },
-                                                 std::pair { 4.0f, juce::AudioChannelSet::stereo() } })
+        using Set = juce::AudioChannelSet;
+        for (const auto& [output, outputSet] : { std::pair { 0.0f, Set::ambisonic (2) }, std::pair { 1.0f, Set::ambisonic (1) },
+                                                 std::pair { 2.0f, Set::ambisonic (2) }, std::pair { 3.0f, Set::ambisonic (1) },
+                                                 std::pair { 4.0f, Set::stereo() }, std::pair { 5.0f, Set::stereo() } })
         {
             ConversionOptions options;
             options.force = true;

@@ -132,6 +132,12 @@ juce::String parseConversionOptions (const juce::StringArray& arguments, const j
                 return "--map needs a file name ending in .png";
             options.mapFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         }
+        else if (argument == "--map-window")
+        {
+            if (! needsValue (value) || ! value.containsOnly ("0123456789.") || value.getDoubleValue() <= 0.0)
+                return "--map-window needs a number of seconds above 0";
+            options.mapWindowSeconds = value.getDoubleValue();
+        }
         else if (argument == "--high-pass")
         {
             if (! needsValue (value))
@@ -187,6 +193,7 @@ juce::String conversionUsage (const juce::AudioProcessor& plugin)
                         "  --jobs N              convert N files at a time\n"
                         "  --preset FILE         apply a state saved by the plug-in first\n"
                         "  --map FILE.png        picture the sound field and print where it came from\n"
+                        "  --map-window S        map only the first S seconds of each take\n"
                         "  --high-pass 80|120|160|off\n");
 
     for (auto* parameter : plugin.getParameters())

@@ -14,6 +14,7 @@ struct ConversionOptions
     juce::File preset;                  ///< a state saved by the plug-in, applied first
     juce::File customFilter;            ///< a user's 64-channel filter set
     juce::File mapFile;                 ///< a PNG picture of the sound field, if wanted
+    double mapWindowSeconds = 0.0;      ///< map only the take's first seconds; 0: all of it
     std::map<juce::String, float> parameterValues; ///< by parameter ID, unnormalised
 };
 

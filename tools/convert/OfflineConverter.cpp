@@ -148,6 +148,8 @@ juce::Result convertRecording (const juce::File& input, const juce::File& output
             return fail ("cannot write " + output.getFullPathName());
         stream.release(); // the writer owns it
 
+        const auto mappedSamples = options.mapWindowSeconds > 0.0 ? (juce::int64) (options.mapWindowSeconds * rate)
+                                                                  : reader->lengthInSamples;
         juce::AudioBuffer<float> block (numBufferChannels, blockSize), analysisBlock (9, blockSize);
         juce::MidiBuffer midi;
         for (juce::int64 start = 0; start < reader->lengthInSamples; start += blockSize)
@@ -158,19 +160,22 @@ juce::Result convertRecording (const juce::File& input, const juce::File& output
             if (! reader->read (&block, 0, length, start, true, true))
                 return fail ("could not be read past sample " + juce::String (start));
 
-            if (analysis != nullptr)
+            const auto mapping = map != nullptr && start < mappedSamples;
+            const auto mappedLength = (int) juce::jmin ((juce::int64) length, mappedSamples - start);
+
+            if (analysis != nullptr && mapping)
             {
                 analysisBlock.setSize (9, length, false, false, true);
                 analysisBlock.clear();
                 for (int c = 0; c < 8; ++c)
                     analysisBlock.copyFrom (c, 0, block, c, 0, length);
                 analysis->processBlock (analysisBlock, midi);
-                map->accumulate (analysisBlock);
+                map->accumulate (juce::AudioBuffer<float> (analysisBlock.getArrayOfWritePointers(), 9, mappedLength));
             }
 
             processor.processBlock (block, midi);
-            if (map != nullptr && analysis == nullptr)
-                map->accumulate (block);
+            if (mapping && analysis == nullptr)
+                map->accumulate (juce::AudioBuffer<float> (block.getArrayOfWritePointers(), 9, mappedLength));
 
             if (! writer->writeFromAudioSampleBuffer (block, 0, length))
                 return fail ("writing " + output.getFullPathName() + " failed (disk full?)");
