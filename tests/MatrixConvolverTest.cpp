@@ -44,13 +44,20 @@ namespace
     {
         juce::AudioBuffer<float> silence (n, blockSize), out (n, blockSize);
         silence.clear();
-        // Time for the background threads, then audio enough for both 50 ms fades.
-        const auto fadeBlocks = 4800 / blockSize + 1;
-        for (int i = 0; i < 80 + fadeBlocks; ++i)
+        // Time for both background threads (ours tells when it is done; the framework's is
+        // given as long again, at least 0.2 s), then audio enough for both 50 ms fades.
+        int waited = 0;
+        for (; waited < 2500 && (waited < 100 || ! convolver.isSettled()); ++waited)
         {
             convolver.process (silence.getArrayOfReadPointers(), n, out.getArrayOfWritePointers(), blockSize);
             reference.process (silence, n, out, 0, blockSize);
-            if (i < 80)
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+        for (int i = 0; i < waited + 4800 / blockSize + 1; ++i)
+        {
+            convolver.process (silence.getArrayOfReadPointers(), n, out.getArrayOfWritePointers(), blockSize);
+            reference.process (silence, n, out, 0, blockSize);
+            if (i < waited)
                 std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
         convolver.reset();
@@ -182,13 +189,15 @@ namespace
             }
         };
 
-        for (int block = 0; block < 40; ++block, std::this_thread::sleep_for (std::chrono::milliseconds (2)))
+        for (int block = 0; block < 2500 && (block < 20 || ! convolver.isSettled()); ++block, std::this_thread::sleep_for (std::chrono::milliseconds (2)))
             play (false);
+        play (false);
         ASSERT_GT (out.getMagnitude (0, 0, 256), 0.7f); // 8 x 0.1 x the sine
 
         convolver.load (gains (-0.1f), rate);
-        for (int block = 0; block < 60; ++block, std::this_thread::sleep_for (std::chrono::milliseconds (2)))
+        for (int block = 0; block < 2500 && (block < 20 || ! convolver.isSettled()); ++block, std::this_thread::sleep_for (std::chrono::milliseconds (2)))
             play (true);
+        play (true);
 
         // The sine alone moves by at most 0.8 x 2 pi 100 / 48000 per sample; a hard switch
         // would jump by up to 1.6.
@@ -205,7 +214,7 @@ namespace
         convolver.prepare (rate, 128);
         convolver.load (std::move (filters), rate);
         juce::AudioBuffer<float> in (n, 128), out (n, 128);
-        for (int i = 0; i < 60; ++i, std::this_thread::sleep_for (std::chrono::milliseconds (2)))
+        for (int i = 0; i < 2500 && (i < 20 || ! convolver.isSettled()); ++i, std::this_thread::sleep_for (std::chrono::milliseconds (2)))
         {
             in = noise (n, 128, i);
             convolver.process (in.getArrayOfReadPointers(), n, out.getArrayOfWritePointers(), 128);

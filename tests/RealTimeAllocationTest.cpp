@@ -132,7 +132,7 @@ namespace
             convolver.load (std::move (filters), 48000.0);
 
             long allocations = 0;
-            for (int block = 0; block < 40; ++block)
+            for (int block = 0; block < 2500 && (block < 20 || ! convolver.isSettled()); ++block)
             {
                 {
                     ScopedAllocationCount count;
