@@ -1,0 +1,35 @@
+#pragma once
+
+// A simulated Corvane microphone behind hidapi's C functions, linked in place of the real
+// library: no machine here has the hardware and the kernel offers no virtual HID devices.
+// It answers like the microphone: the status report follows the commands it receives.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace simulated
+{
+    struct Microphone
+    {
+        std::string path;
+        std::uint16_t vendorId = 0x20B1, productId = 0x30D2, releaseNumber = 0x0102;
+        std::array<std::uint8_t, 18> status {};   ///< the status report, byte 0 included
+        bool plugged = true;
+        bool heldElsewhere = false;               ///< another process has it open: opens fail
+        bool failTransfers = false;               ///< every transfer fails
+        int nextReadLength = -1;                  ///< when >= 0, the next status read returns this many bytes
+        std::vector<std::vector<std::uint8_t>> received; ///< every report as it went over the wire
+        int opens = 0, closes = 0;
+    };
+
+    /** Plugs a microphone in (after any already present, in enumeration order). */
+    Microphone& plugIn (const std::string& path);
+
+    /** The microphone at `path`, or null. */
+    Microphone* find (const std::string& path);
+
+    /** Removes every microphone; open handles fail from then on. */
+    void unplugAll();
+}
