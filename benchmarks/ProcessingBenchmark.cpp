@@ -9,6 +9,7 @@
 #include "support/FilterBankHelpers.h"
 #include "support/FrameworkConvolutionReference.h"
 #include "support/ProcessorHarness.h"
+#include "support/TestSignals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,18 +19,29 @@ namespace
 
     juce::AudioBuffer<float> noise (int numChannels, int numSamples)
     {
-        juce::Random random (1);
-        juce::AudioBuffer<float> buffer (numChannels, numSamples);
-        for (int c = 0; c < numChannels; ++c)
-            for (int i = 0; i < numSamples; ++i)
-                buffer.setSample (c, i, random.nextFloat() * 0.2f - 0.1f);
-        return buffer;
+        return testsupport::whiteNoise (numChannels, numSamples, 1, 0.1f);
     }
 
     void setRealTimeFactor (benchmark::State& state, int blockSize, double rate = sampleRate)
     {
         state.counters["rtf"] = benchmark::Counter ((double) blockSize / rate * (double) state.iterations(),
                                                     benchmark::Counter::kIsRate);
+    }
+
+    /** Times the harness's processor on one block of noise, over and over. */
+    void timeBlocks (benchmark::State& state, testsupport::ProcessorHarness& harness, int blockSize, double rate)
+    {
+        const auto input = noise (harness.numBufferChannels(), blockSize);
+        auto block = input;
+        juce::MidiBuffer midi;
+
+        for (auto _ : state)
+        {
+            block.makeCopyOf (input, true);
+            harness.processor.processBlock (block, midi);
+            benchmark::DoNotOptimize (block.getReadPointer (0));
+        }
+        setRealTimeFactor (state, blockSize, rate);
     }
 
     void wholeBlock (benchmark::State& state)
@@ -41,18 +53,7 @@ namespace
                                                juce::AudioChannelSet::ambisonic (2), blockSize);
         harness.set (ParameterIds::output, output);
         harness.settle();
-
-        const auto input = noise (harness.numBufferChannels(), blockSize);
-        auto block = input;
-        juce::MidiBuffer midi;
-
-        for (auto _ : state)
-        {
-            block.makeCopyOf (input, true);
-            harness.processor.processBlock (block, midi);
-            benchmark::DoNotOptimize (block.getReadPointer (0));
-        }
-        setRealTimeFactor (state, blockSize);
+        timeBlocks (state, harness, blockSize, sampleRate);
     }
 
     void wholeBlockAtRate (benchmark::State& state)
@@ -60,17 +61,7 @@ namespace
         const auto rate = (double) state.range (0);
         testsupport::ProcessorHarness harness (juce::AudioChannelSet::discreteChannels (8),
                                                juce::AudioChannelSet::ambisonic (2), 512, rate);
-        const auto input = noise (harness.numBufferChannels(), 512);
-        auto block = input;
-        juce::MidiBuffer midi;
-
-        for (auto _ : state)
-        {
-            block.makeCopyOf (input, true);
-            harness.processor.processBlock (block, midi);
-            benchmark::DoNotOptimize (block.getReadPointer (0));
-        }
-        setRealTimeFactor (state, 512, rate);
+        timeBlocks (state, harness, 512, rate);
     }
 
     /** The 64 framework convolutions the matrix convolver replaced, for comparison. */

@@ -106,7 +106,7 @@ namespace
                 double dcGain = 0.0;
                 for (int t = 0; t < taps; ++t)
                     dcGain += set.getSample (channel (row, k), t);
-                const auto acn = (size_t) (row < 6 ? row : row + 1);
+                const auto acn = (size_t) FilterSetTable::acnOfRow (row);
                 const auto harmonic = acoustics::sphericalHarmonics (acoustics::ArrayModel::capsuleDirection (k))[acn];
                 EXPECT_GT (dcGain * harmonic, 0.0) << "row " << row << ", capsule " << k;
             }

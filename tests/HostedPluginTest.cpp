@@ -1,6 +1,7 @@
 // The built plug-in bundles, loaded through JUCE's plug-in hosting exactly as a host
 // loads them: what a user's DAW sees is what these tests see.
 #include "PluginHost.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -48,12 +49,7 @@ namespace
 
     juce::AudioBuffer<float> noise (int numChannels, int numSamples)
     {
-        juce::Random random (42);
-        juce::AudioBuffer<float> buffer (numChannels, numSamples);
-        for (int channel = 0; channel < numChannels; ++channel)
-            for (int i = 0; i < numSamples; ++i)
-                buffer.setSample (channel, i, random.nextFloat() * 0.5f - 0.25f);
-        return buffer;
+        return testsupport::whiteNoise (numChannels, numSamples, 42, 0.25f);
     }
 
     bool allFinite (const juce::AudioBuffer<float>& buffer)

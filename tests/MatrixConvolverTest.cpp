@@ -1,6 +1,7 @@
 // The matrix convolver against the reference it replaces: 64 of JUCE's own convolutions.
 #include "MatrixConvolver.h"
 #include "support/FrameworkConvolutionReference.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,7 @@ namespace
 
     juce::AudioBuffer<float> noise (int numChannels, int numSamples, int seed)
     {
-        juce::Random random (seed);
-        juce::AudioBuffer<float> buffer (numChannels, numSamples);
-        for (int c = 0; c < numChannels; ++c)
-            for (int i = 0; i < numSamples; ++i)
-                buffer.setSample (c, i, random.nextFloat() - 0.5f);
-        return buffer;
+        return testsupport::whiteNoise (numChannels, numSamples, seed, 0.5f);
     }
 
     /** Feeds silence until both have taken their filters in and finished fading. */

@@ -2,6 +2,7 @@
 // high-pass behaviour, the R channel, the mid-side outputs and bad audio.
 #include "ParameterIds.h"
 #include "support/ProcessorHarness.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,7 @@ namespace
 
     juce::AudioBuffer<float> noise (int numChannels, int numSamples, int seed = 7)
     {
-        juce::Random random (seed);
-        juce::AudioBuffer<float> buffer (numChannels, numSamples);
-        for (int c = 0; c < numChannels; ++c)
-            for (int i = 0; i < numSamples; ++i)
-                buffer.setSample (c, i, random.nextFloat() * 0.4f - 0.2f);
-        return buffer;
+        return testsupport::whiteNoise (numChannels, numSamples, seed, 0.2f);
     }
 
     juce::AudioBuffer<float> oneCapsule (int capsule, int numChannels, int numSamples, int seed = 7)

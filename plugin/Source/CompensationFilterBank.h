@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilterSetTable.h"
 #include "MatrixConvolver.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -52,7 +53,7 @@ public:
     bool isSettled() const noexcept { return convolver.isSettled(); }
 
     /** The ACN channel that row `row` produces. */
-    static constexpr int acnOfRow (int row) { return row < 6 ? row : row + 1; }
+    static constexpr int acnOfRow (int row) { return FilterSetTable::acnOfRow (row); }
 
 private:
     bool load (juce::AudioFormatReader& reader);

@@ -41,6 +41,10 @@ namespace FilterSetTable
 
     inline int sampleRateOfResource (int resource) { return sampleRatesHz[resource % numRates]; }
 
+    /** The ACN channel that output row `row` of a filter set produces: rows 0-5 are
+        ACN 0-5, rows 6 and 7 are S and U (ACN 7, 8); R (ACN 6) has no row. */
+    inline constexpr int acnOfRow (int row) { return row < 6 ? row : row + 1; }
+
     /** The generated file of a resource: "filterset_07.wav". */
     inline std::string fileNameOfResource (int resource)
     {

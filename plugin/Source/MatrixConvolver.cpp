@@ -392,10 +392,10 @@ void MatrixConvolver::process (const float* const* inputs, int numInputs, float*
     {
         if (arrived->generation != generation.load())
         {
-            // Made for an earlier block size or rate: have it made again.
+            // Made for an earlier block size or rate: have it made again (the loader looks
+            // every 50 ms; waking it would take a lock here).
             retire (arrived);
             rebuildRequested.store (true);
-            loader->notify();
         }
         else
         {

@@ -24,8 +24,10 @@
     every path passes its input through unchanged.
 
     Threading: process and reset belong to the audio thread and never lock, wait or
-    allocate. load may be called from any thread (it allocates the hand-over, never
-    waits). prepare must not run concurrently with process.
+    allocate. load may be called from any thread: it allocates the hand-over and wakes
+    the loader (an instant inside the loader's wake-up lock), so on the audio thread it
+    belongs only where a new filter set is being read anyway. prepare must not run
+    concurrently with process.
 */
 class MatrixConvolver
 {

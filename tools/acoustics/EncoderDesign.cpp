@@ -1,5 +1,6 @@
 #include "EncoderDesign.h"
 #include "Fft.h"
+#include "FilterSetTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,8 @@ namespace acoustics
             std::array<double, numPoints> values {};
         };
     }
+
+    int EncoderDesign::acnOfRow (int row) { return FilterSetTable::acnOfRow (row); }
 
     std::array<std::array<double, ArrayModel::numCapsules>, EncoderDesign::numRows> EncoderDesign::encoderMatrix()
     {

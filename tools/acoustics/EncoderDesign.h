@@ -43,7 +43,7 @@ namespace acoustics
 
         /** The ACN channel that output row `row` produces: rows 0-5 are ACN 0-5, rows 6
             and 7 are S and U (ACN 7, 8). */
-        static int acnOfRow (int row) { return row < 6 ? row : row + 1; }
+        static int acnOfRow (int row);
 
         /** E[row][capsule]: the mode-matching encoder, with exact zeros. */
         static std::array<std::array<double, ArrayModel::numCapsules>, numRows> encoderMatrix();

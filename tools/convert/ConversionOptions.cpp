@@ -14,9 +14,14 @@ namespace
         return name;
     }
 
-    const std::map<juce::String, float> outputAliases {
-        { "ambix2", 0.0f }, { "ambix1", 1.0f }, { "fuma2", 2.0f }, { "fuma1", 3.0f }, { "vmic", 4.0f }, { "ms", 5.0f },
-    };
+    /** The "output" index of a short name, or -1. */
+    int outputOfShortName (const juce::String& name)
+    {
+        for (int i = 0; i < (int) std::size (outputShortNames); ++i)
+            if (name.equalsIgnoreCase (outputShortNames[i]))
+                return i;
+        return -1;
+    }
 
     juce::RangedAudioParameter* parameterForOption (const juce::AudioProcessor& plugin, const juce::String& option)
     {
@@ -33,7 +38,7 @@ namespace
         {
             auto allowed = "\"" + choice->choices.joinIntoString ("\", \"") + "\"";
             if (parameter.getParameterID() == ParameterIds::output)
-                allowed << " or ambix2, ambix1, fuma2, fuma1, vmic, ms";
+                allowed << " or " << juce::StringArray (outputShortNames, (int) std::size (outputShortNames)).joinIntoString (", ");
             if (parameter.getParameterID() == ParameterIds::filter)
                 allowed << " or a 64-channel filter file";
             return allowed;
@@ -52,8 +57,8 @@ namespace
                     return (value = (float) i), true;
 
             if (parameter.getParameterID() == ParameterIds::output)
-                if (const auto alias = outputAliases.find (text.toLowerCase()); alias != outputAliases.end())
-                    return (value = alias->second), true;
+                if (const auto output = outputOfShortName (text); output >= 0)
+                    return (value = (float) output), true;
             return false;
         }
 

@@ -8,7 +8,6 @@
 namespace
 {
     constexpr int blockSize = 4096;
-    const char* const formatSuffixes[] = { "ambix2", "ambix1", "fuma2", "fuma1", "vmic", "ms" };
 
     juce::AudioChannelSet outputSetFor (float output)
     {
@@ -55,7 +54,7 @@ juce::File outputFileFor (const juce::File& input, const ConversionOptions& opti
 {
     const auto output = options.parameterValues.count (ParameterIds::output) != 0 ? options.parameterValues.at (ParameterIds::output) : 0.0f;
     const auto folder = options.outputFolder == juce::File() ? input.getParentDirectory() : options.outputFolder;
-    return folder.getChildFile (input.getFileNameWithoutExtension() + "-" + formatSuffixes[juce::jlimit (0, 5, (int) output)] + ".wav");
+    return folder.getChildFile (input.getFileNameWithoutExtension() + "-" + outputShortNames[juce::jlimit (0, 5, (int) output)] + ".wav");
 }
 
 namespace
