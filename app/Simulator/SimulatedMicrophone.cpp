@@ -23,6 +23,12 @@ namespace simulated
             return all;
         }
 
+        std::vector<std::string>& eventLog()
+        {
+            static std::vector<std::string> log;
+            return log;
+        }
+
         Microphone* pluggedAt (const std::string& path)
         {
             auto* mic = find (path);
@@ -63,7 +69,13 @@ namespace simulated
         return nullptr;
     }
 
-    void unplugAll() { microphones().clear(); }
+    void unplugAll()
+    {
+        microphones().clear();
+        eventLog().clear();
+    }
+
+    const std::vector<std::string>& events() { return eventLog(); }
 }
 
 extern "C"
@@ -115,6 +127,7 @@ extern "C"
         if (mic == nullptr || mic->heldElsewhere)
             return nullptr;
         ++mic->opens;
+        simulated::eventLog().push_back (std::string ("open ") + path);
         return new hid_device_ { path };
     }
 
@@ -122,6 +135,7 @@ extern "C"
     {
         if (auto* mic = simulated::find (device->path))
             ++mic->closes;
+        simulated::eventLog().push_back ("close " + device->path);
         delete device;
     }
 

@@ -30,6 +30,9 @@ namespace simulated
     /** The microphone at `path`, or null. */
     Microphone* find (const std::string& path);
 
-    /** Removes every microphone; open handles fail from then on. */
+    /** Removes every microphone and clears the event log; open handles fail from then on. */
     void unplugAll();
+
+    /** Opens and closes in the order they happened: "open <path>", "close <path>". */
+    const std::vector<std::string>& events();
 }

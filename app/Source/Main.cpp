@@ -1,0 +1,3 @@
+#include "CorvaneHIDApplication.h"
+
+START_JUCE_APPLICATION (CorvaneHIDApplication)

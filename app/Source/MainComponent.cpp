@@ -1,0 +1,468 @@
+#include "MainComponent.h"
+
+#include "AppResources.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace
+{
+    constexpr juce::uint16 vendorId = hid::corvaneVendorId;
+    constexpr juce::uint16 productId = hid::corvaneProductId;
+
+    namespace command
+    {
+        constexpr juce::uint8 mix = 0x01, headphone = 0x02, mute = 0x03, calibration = 0x05,
+                              storeOffsets = 0x07, firstCapsuleOffset = 0x08, meterSource = 0x10,
+                              micGain = 0x11;
+        constexpr juce::uint8 muteValue = 0x05, calibrationValue = 0x04, storeOffsetsValue = 0x0A;
+    }
+
+    namespace statusByte
+    {
+        constexpr int mix = 1, headphone = 2, mute = 3, mode = 4, firstCapsuleOffset = 8,
+                      meterSource = 16, micGain = 17;
+        constexpr juce::uint8 calibrationMode = 4;
+    }
+
+    /** Image slots: the panel's order of its artwork items. */
+    enum Slot
+    {
+        background, capsuleOff, capsuleOn, monitorOff, monitorOn, offOff, offOn,
+        muteOff, muteOn, headphone, micGain, mix, numSlots
+    };
+
+    constexpr AppResources::Item itemOfSlot[numSlots] = {
+        AppResources::Item::panelBackground,
+        AppResources::Item::meterCapsule, AppResources::Item::meterCapsuleSelected,
+        AppResources::Item::meterMonitor, AppResources::Item::meterMonitorSelected,
+        AppResources::Item::meterOff, AppResources::Item::meterOffSelected,
+        AppResources::Item::mute, AppResources::Item::muteOn,
+        AppResources::Item::headphoneKnob, AppResources::Item::micGainKnob, AppResources::Item::mixKnob
+    };
+
+    /** One hexadecimal byte as the service fields are read: "0x" + text through "%hhx",
+        so a typed "0x05" reads as 0 (the scan stops at the second x). Nothing when the text
+        does not start with a hex digit: an empty or mistyped field sends no command. */
+    std::optional<juce::uint8> hexByte (const juce::String& typed)
+    {
+        if (juce::CharacterFunctions::getHexDigitValue (typed[0]) < 0)
+            return std::nullopt;
+
+        unsigned char value = 0;
+        std::sscanf (("0x" + typed).toRawUTF8(), "%hhx", &value);
+        return value;
+    }
+
+    /** Slider values go out rounded half to even, low 8 bits. */
+    int roundedValue (const juce::Slider& slider) { return (int) std::lrint (slider.getValue()); }
+}
+
+MainComponent::MainComponent()
+{
+    setLookAndFeel (&lookAndFeel);
+
+    for (int slot = 0; slot < numSlots; ++slot)
+        images[(size_t) slot] = AppResources::image (itemOfSlot[slot]);
+
+    if (hid::isDeviceAvailable (vendorId, productId))
+    {
+        const auto info = runConnectSequence();
+
+        if (connected)
+        {
+            bool succeeded = false;
+            readStatusInto (report, succeeded);
+            reportDumpText = dumpOf (report.data(), report.size());
+            reportDumpLabel.setText (reportDumpText, juce::dontSendNotification);
+        }
+
+        showVersion (versionTextOf (info.releaseNumber));
+    }
+
+    auto configureKnob = [this] (juce::Slider& knob, const char* id, bool reportOnRelease)
+    {
+        knob.setComponentID (id);
+        knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+        knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        knob.setRange (0.0, 31.0, 1.0);
+        knob.setRotaryParameters (1.25f * juce::MathConstants<float>::pi, 2.75f * juce::MathConstants<float>::pi, true);
+        knob.setScrollWheelEnabled (false);
+        knob.onDragStart = [this] { knobDragging = true; };
+        knob.onDragEnd = [this] { knobDragging = false; };
+        if (reportOnRelease)
+            knob.setChangeNotificationOnlyOnRelease (true);
+        knob.addListener (this);
+    };
+    configureKnob (micGainKnob, "micGainKnob", false);
+    configureKnob (mixKnob, "mixKnob", true);
+    configureKnob (headphoneKnob, "headphoneKnob", true);
+    for (auto* knob : { &micGainKnob, &mixKnob })
+    {
+        const auto colour = juce::Colour (knob == &micGainKnob ? 0xFF00AB71 : 0xFF009F98);
+        knob->setColour (juce::Slider::thumbColourId, colour);
+        knob->setColour (juce::Slider::rotarySliderFillColourId, colour);
+    }
+    headphoneKnob.setColour (juce::Slider::rotarySliderFillColourId, headphoneKnob.findColour (juce::Slider::thumbColourId));
+
+    auto configureBox = [this] (juce::Slider& box, const char* id)
+    {
+        box.setComponentID (id);
+        box.setSliderStyle (juce::Slider::LinearBarVertical);
+        box.setRange (0.0, 31.0, 1.0);
+        box.setNumDecimalPlacesToDisplay (0);
+        for (auto colourId : { juce::Slider::backgroundColourId, juce::Slider::trackColourId, juce::Slider::thumbColourId })
+            box.setColour (colourId, juce::Colour (0x00000000));
+        box.addListener (this);
+    };
+    configureBox (micGainBox, "micGainBox");
+    configureBox (mixBox, "mixBox");
+    configureBox (headphoneBox, "headphoneBox");
+
+    for (size_t n = 0; n < capsuleOffsetSliders.size(); ++n)
+    {
+        auto& slider = capsuleOffsetSliders[n];
+        slider.setComponentID ("capsuleOffsetSlider" + juce::String (n + 1));
+        slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+        slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 70, 20);
+        slider.setRange (0.0, 31.0, 1.0);
+        slider.setColour (juce::Slider::thumbColourId, juce::Colour (0xFF009F98));
+        slider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xFF009F98));
+        slider.setEnabled (calibrationEnabled);
+        slider.addListener (this);
+
+        capsuleLabels[n].setText ("C" + juce::String (n + 1), juce::dontSendNotification);
+        capsuleLabels[n].setJustificationType (juce::Justification::centred);
+        capsuleLabels[n].attachToComponent (&slider, false);
+    }
+
+    versionLabel.setComponentID ("versionLabel");
+    versionLabel.setColour (juce::Label::textColourId, juce::Colour (0xFF828282));
+    versionLabel.setJustificationType (juce::Justification::centredLeft);
+
+    muteButton.setComponentID ("muteButton");
+    meterOffButton.setComponentID ("meterOffButton");
+    meterCapsuleButton.setComponentID ("meterCapsuleButton");
+    meterMonitorButton.setComponentID ("meterMonitorButton");
+
+    calButton.setComponentID ("calButton");
+    calButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF757575));
+    calButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFF9C9C9C));
+    storeOffsetsButton.setComponentID ("storeOffsetsButton");
+    readButton.setComponentID ("readButton");
+    sendButton.setComponentID ("sendButton");
+    for (auto* button : { &storeOffsetsButton, &readButton, &sendButton })
+        button->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF757575));
+
+    commandEditor.setComponentID ("commandEditor");
+    parameterEditor.setComponentID ("parameterEditor");
+    commandLabel.setText ("Command :", juce::dontSendNotification);
+    parameterLabel.setText ("Parameter :", juce::dontSendNotification);
+    for (auto* label : { &commandLabel, &parameterLabel })
+        label->setJustificationType (juce::Justification::centred);
+    commandLabel.attachToComponent (&commandEditor, true);
+    parameterLabel.attachToComponent (&parameterEditor, true);
+
+    reportDumpLabel.setComponentID ("reportDumpLabel");
+    reportDumpLabel.setJustificationType (juce::Justification::centredLeft);
+
+    micGainPicture.setComponentID ("micGainPicture");
+    mixPicture.setComponentID ("mixPicture");
+    headphonePicture.setComponentID ("headphonePicture");
+    mutePicture.setComponentID ("mutePicture");
+    meterOffPicture.setComponentID ("meterOffPicture");
+    meterCapsulePicture.setComponentID ("meterCapsulePicture");
+    meterMonitorPicture.setComponentID ("meterMonitorPicture");
+    micGainPicture.setImage (images[micGain]);
+    mixPicture.setImage (images[mix]);
+    headphonePicture.setImage (images[headphone]);
+    meterOffPicture.setImage (images[offOff]);
+    meterCapsulePicture.setImage (images[capsuleOff]);
+    meterMonitorPicture.setImage (images[monitorOff]);
+
+    // Stacking order: later children lie on top. The service section is added but never
+    // placed, so it stays hidden.
+    addAndMakeVisible (versionLabel);
+    addAndMakeVisible (meterCapsulePicture);
+    addChildComponent (reportDumpLabel);
+    addAndMakeVisible (mutePicture);
+    addAndMakeVisible (muteButton);
+    addAndMakeVisible (micGainPicture);
+    addAndMakeVisible (micGainKnob);
+    addAndMakeVisible (micGainBox);
+    addAndMakeVisible (mixPicture);
+    addAndMakeVisible (mixKnob);
+    addAndMakeVisible (mixBox);
+    addAndMakeVisible (headphonePicture);
+    addAndMakeVisible (headphoneKnob);
+    addAndMakeVisible (headphoneBox);
+    for (size_t n = 0; n < capsuleOffsetSliders.size(); ++n)
+    {
+        addChildComponent (capsuleOffsetSliders[n]);
+        addChildComponent (capsuleLabels[n]);
+    }
+    addChildComponent (calButton);
+    addChildComponent (storeOffsetsButton);
+    addChildComponent (readButton);
+    addChildComponent (parameterEditor);
+    addChildComponent (parameterLabel);
+    addChildComponent (commandEditor);
+    addChildComponent (commandLabel);
+    addChildComponent (sendButton);
+    addAndMakeVisible (meterOffPicture);
+    addAndMakeVisible (meterOffButton);
+    addAndMakeVisible (meterCapsuleButton);
+    addAndMakeVisible (meterMonitorPicture);
+    addAndMakeVisible (meterMonitorButton);
+
+    for (auto* button : { &muteButton, &calButton, &storeOffsetsButton, &readButton,
+                          &meterOffButton, &meterCapsuleButton, &meterMonitorButton, &sendButton })
+        button->addListener (this);
+
+    startTimer (tickMilliseconds);
+    setSize (designWidth, designHeight);
+}
+
+MainComponent::~MainComponent()
+{
+    setLookAndFeel (nullptr);
+    hid::disconnect();
+    hid::exit();
+}
+
+void MainComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xFF2D2D2D));
+    g.drawImageAt (images[background], getWidth() / 2 - designWidth / 2, getHeight() / 2 - designHeight / 2);
+}
+
+void MainComponent::resized()
+{
+    const juce::Point<int> origin (getWidth() / 2 - designWidth / 2, getHeight() / 2 - designHeight / 2);
+    auto place = [origin] (juce::Component& component, int x, int y, int width, int height)
+    {
+        component.setBounds (juce::Rectangle<int> (x, y, width, height) + origin);
+    };
+
+    place (micGainKnob, 24, 51, 164, 164);
+    place (micGainPicture, 40, 67, 132, 132);
+    place (micGainBox, 80, 255, 52, 20);
+    place (mixKnob, 206, 51, 164, 164);
+    place (mixPicture, 222, 67, 132, 132);
+    place (mixBox, 262, 255, 52, 20);
+    place (headphoneKnob, 388, 51, 164, 164);
+    place (headphonePicture, 404, 67, 132, 132);
+    place (headphoneBox, 444, 255, 52, 20);
+    place (mutePicture, 170, 205, 54, 54);
+    place (muteButton, 170, 205, 54, 54);
+    place (meterOffPicture, 338, 320, 53, 20);
+    place (meterOffButton, 338, 320, 53, 20);
+    place (meterCapsulePicture, 402, 320, 53, 20);
+    place (meterCapsuleButton, 402, 320, 53, 20);
+    place (meterMonitorPicture, 466, 320, 53, 20);
+    place (meterMonitorButton, 466, 320, 53, 20);
+    place (versionLabel, 20, 42, 50, 12);
+}
+
+juce::String MainComponent::versionTextOf (juce::uint16 releaseNumber)
+{
+    const auto hex = juce::String::toHexString ((int) releaseNumber);
+    return hex.substring (0, 1) + "." + hex.substring (1);
+}
+
+juce::String MainComponent::dumpOf (const juce::uint8* bytes, size_t count)
+{
+    juce::String dump;
+    for (size_t i = 0; i < count; ++i)
+        dump << juce::String::toHexString ((int) bytes[i]).paddedLeft ('0', 2) << ' ';
+    return dump;
+}
+
+void MainComponent::showVersion (const juce::String& text)
+{
+    versionText = text;
+    versionLabel.setText ("v" + versionText, juce::dontSendNotification);
+    repaint();
+}
+
+hid::DeviceInfo MainComponent::runConnectSequence()
+{
+    const auto info = hid::getDeviceInfo (vendorId, productId);
+    const auto device = hid::changeConnection (true, info, false);
+    if (device.device != nullptr)
+        device.device->setNonBlocking (true);
+    connected = hid::connectionStatus();
+    return info;
+}
+
+void MainComponent::readStatusInto (std::array<juce::uint8, hid::reportLength>& buffer, bool& succeeded)
+{
+    buffer.fill (0);
+    succeeded = false;
+    if (auto* device = hid::getConnectedDevice().device)
+        succeeded = device->getFeatureReport (buffer.data(), buffer.size()).wasOk();
+}
+
+void MainComponent::timerCallback()
+{
+    micGainPicture.setAlpha ((float) (micGainKnob.getValue() / 31.0));
+    mixPicture.setAlpha ((float) (mixKnob.getValue() / 31.0));
+    headphonePicture.setAlpha ((float) (headphoneKnob.getValue() / 31.0));
+
+    const bool available = hid::isDeviceAvailable (vendorId, productId);
+    if (! available)
+    {
+        connected = false;
+    }
+    else if (! connected)
+    {
+        hid::disconnect();
+        showVersion (versionTextOf (runConnectSequence().releaseNumber));
+    }
+
+    if (tickCounter < waitingTicks)
+    {
+        ++tickCounter;
+        return;
+    }
+
+    if (connected)
+    {
+        bool succeeded = false;
+        readStatusInto (report, succeeded);
+        reportDumpText = dumpOf (report.data(), report.size());
+        reportDumpLabel.setText (reportDumpText, juce::dontSendNotification);
+
+        // A failed read leaves zeros, which would erase the capsule offsets when applied.
+        if (succeeded && ! knobDragging)
+            applyStatusReport();
+        return;
+    }
+
+    showVersion ("-");
+    if (available)
+    {
+        hid::disconnect();
+        const auto info = runConnectSequence();
+        // Without this a microphone connected here would show "v-" until it is replugged.
+        if (connected)
+            showVersion (versionTextOf (info.releaseNumber));
+    }
+}
+
+void MainComponent::applyStatusReport()
+{
+    micGainKnob.setValue (report[statusByte::micGain], juce::dontSendNotification);
+    micGainBox.setValue (report[statusByte::micGain], juce::dontSendNotification);
+    mixKnob.setValue (report[statusByte::mix], juce::dontSendNotification);
+    mixBox.setValue (report[statusByte::mix], juce::dontSendNotification);
+    headphoneKnob.setValue (report[statusByte::headphone], juce::dontSendNotification);
+    headphoneBox.setValue (report[statusByte::headphone], juce::dontSendNotification);
+
+    // The microphone's own offsets come back through the handler, which sends them again.
+    for (size_t n = 0; n < capsuleOffsetSliders.size(); ++n)
+        capsuleOffsetSliders[n].setValue (report[(size_t) statusByte::firstCapsuleOffset + n], juce::sendNotificationAsync);
+
+    mutePicture.setImage (images[report[statusByte::mute] == 0 ? muteOff : muteOn]);
+    showMeterSource (report[statusByte::meterSource]);
+    setCalibrationEnabled (report[statusByte::mode] == statusByte::calibrationMode);
+}
+
+void MainComponent::showMeterSource (int source)
+{
+    meterOffPicture.setImage (images[source == 0 ? offOn : offOff]);
+    meterCapsulePicture.setImage (images[source == 1 ? capsuleOn : capsuleOff]);
+    meterMonitorPicture.setImage (images[source == 2 ? monitorOn : monitorOff]);
+}
+
+void MainComponent::setCalibrationEnabled (bool enabled)
+{
+    calibrationEnabled = enabled;
+    calButton.setToggleState (enabled, juce::dontSendNotification);
+    for (auto& slider : capsuleOffsetSliders)
+        slider.setEnabled (enabled);
+}
+
+void MainComponent::sendCommand (juce::uint8 code, juce::uint8 value)
+{
+    if (! hid::connectionStatus())
+        return;
+
+    std::array<juce::uint8, hid::reportLength> buffer {};
+    buffer[0] = code;
+    buffer[1] = value;
+    if (auto* device = hid::getConnectedDevice().device)
+        device->sendFeatureReport (buffer.data(), buffer.size());
+}
+
+void MainComponent::sliderValueChanged (juce::Slider* slider)
+{
+    const auto value = roundedValue (*slider);
+
+    auto setPair = [value] (juce::Slider& knob, juce::Slider& box)
+    {
+        knob.setValue (value, juce::dontSendNotification);
+        box.setValue (value, juce::dontSendNotification);
+    };
+
+    juce::uint8 code = 0;
+    if (slider == &micGainKnob || slider == &micGainBox)
+    {
+        code = command::micGain;
+        setPair (micGainKnob, micGainBox);
+    }
+    else if (slider == &mixKnob || slider == &mixBox)
+    {
+        code = command::mix;
+        setPair (mixKnob, mixBox);
+    }
+    else if (slider == &headphoneKnob || slider == &headphoneBox)
+    {
+        code = command::headphone;
+        setPair (headphoneKnob, headphoneBox);
+    }
+    else
+    {
+        for (size_t n = 0; n < capsuleOffsetSliders.size(); ++n)
+            if (slider == &capsuleOffsetSliders[n])
+                code = (juce::uint8) (command::firstCapsuleOffset + n);
+        if (code == 0)
+            return;
+    }
+
+    sendCommand (code, (juce::uint8) (value & 0xFF));
+}
+
+void MainComponent::buttonClicked (juce::Button* button)
+{
+    if (button == &readButton)
+    {
+        if (! hid::connectionStatus())
+            return;
+
+        std::array<juce::uint8, hid::reportLength> buffer {};
+        if (auto* device = hid::getConnectedDevice().device)
+            device->getFeatureReport (buffer.data(), buffer.size());
+        reportDumpText = dumpOf (buffer.data(), buffer.size() - 1);
+        reportDumpLabel.setText (reportDumpText, juce::dontSendNotification);
+        return;
+    }
+
+    if (button == &calButton)
+        setCalibrationEnabled (! calibrationEnabled);
+
+    if (button == &muteButton)                sendCommand (command::mute, command::muteValue);
+    else if (button == &calButton)            sendCommand (command::calibration, command::calibrationValue);
+    else if (button == &storeOffsetsButton)   sendCommand (command::storeOffsets, command::storeOffsetsValue);
+    else if (button == &meterOffButton)       sendCommand (command::meterSource, 0);
+    else if (button == &meterCapsuleButton)   sendCommand (command::meterSource, 1);
+    else if (button == &meterMonitorButton)   sendCommand (command::meterSource, 2);
+    else if (button == &sendButton)
+    {
+        const auto code = hexByte (commandEditor.getText());
+        const auto value = hexByte (parameterEditor.getText());
+        if (code && value)
+            sendCommand (*code, *value);
+    }
+}
