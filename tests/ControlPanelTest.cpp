@@ -3,12 +3,14 @@
 #include "AppResources.h"
 #include "MainComponent.h"
 #include "SimulatedMicrophone.h"
+#include "support/MouseActions.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
     using Report = std::vector<std::uint8_t>;
+    using mouse::Drag;
 
     /** What the microphone received as a command: (code, value) + 16 zeros. */
     Report commandBytes (std::uint8_t code, std::uint8_t value)
@@ -69,35 +71,6 @@ namespace
         {
             return samePixels (child<juce::ImageComponent> (pictureId).getImage(), AppResources::image (item));
         }
-
-        /** Drags a knob upwards in steps, as a mouse would; `release` ends the drag. */
-        struct Drag
-        {
-            Drag (juce::Slider& knob) : slider (knob)
-            {
-                slider.mouseDown (event (start, false));
-            }
-
-            void moveUpBy (float pixels)
-            {
-                position.y -= pixels;
-                slider.mouseDrag (event (position, true));
-            }
-
-            void release() { slider.mouseUp (event (position, true)); }
-
-            juce::MouseEvent event (juce::Point<float> where, bool dragged) const
-            {
-                const auto now = juce::Time::getCurrentTime();
-                return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), where,
-                                         juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                         0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider, now, start, now, 1, dragged);
-            }
-
-            juce::Slider& slider;
-            juce::Point<float> start = slider.getLocalBounds().getCentre().toFloat();
-            juce::Point<float> position = start;
-        };
 
         std::unique_ptr<MainComponent> panel;
     };

@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "PluginEditor.h"
 #include "BusLayoutRule.h"
 #include "FumaConversion.h"
 #include "ParameterIds.h"
@@ -334,7 +335,7 @@ bool TessaroAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* TessaroAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TessaroAudioProcessorEditor (*this, parameters);
 }
 
 bool TessaroAudioProcessor::hasEditor() const { return true; }

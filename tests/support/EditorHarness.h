@@ -1,0 +1,54 @@
+#pragma once
+
+// The real converter processor with its real editor, driven tick by tick.
+
+#include "PluginEditor.h"
+#include "PluginProcessor.h"
+#include "MouseActions.h"
+
+#include <gtest/gtest.h>
+
+struct EditorHarness
+{
+    TessaroAudioProcessor processor;
+    std::unique_ptr<TessaroAudioProcessorEditor> editor;
+
+    void set (const char* id, float value)
+    {
+        auto* parameter = processor.parameters.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    float get (const char* id) const { return processor.parameters.getRawParameterValue (id)->load(); }
+
+    TessaroAudioProcessorEditor& open()
+    {
+        editor.reset (dynamic_cast<TessaroAudioProcessorEditor*> (processor.createEditor()));
+        return *editor;
+    }
+
+    void tick (int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            editor->timerCallback();
+    }
+
+    template <typename ComponentType = juce::Component>
+    ComponentType& child (const juce::String& id)
+    {
+        auto* component = dynamic_cast<ComponentType*> (editor->findChildWithID (id));
+        if (component == nullptr)
+            throw std::runtime_error (("no child " + id).toStdString());
+        return *component;
+    }
+
+    void click (const juce::String& id) { mouse::click (child<juce::Button> (id)); }
+
+    juce::StringArray letters()
+    {
+        juce::StringArray texts;
+        for (int i = 0; i < 9; ++i)
+            texts.add (child<juce::Label> ("outputLabels" + juce::String (i)).getText());
+        return texts;
+    }
+};
