@@ -162,6 +162,21 @@ namespace
         EXPECT_TRUE (near (atMaximum.getPixelAt (50, 10), outlineGrey));
     }
 
+    TEST_F (HouseLook, a_bar_is_only_its_track_coloured_fill_up_to_the_value)
+    {
+        StyledSlider bar;
+        style (bar, 200, 20);
+        bar.setSliderStyle (juce::Slider::LinearBar);
+        bar.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        bar.setRange (0.0, 1.0);
+        bar.setValue (0.5, juce::dontSendNotification);
+        bar.setColour (juce::Slider::trackColourId, juce::Colours::red);
+        const auto image = render (bar);
+        const auto valueX = juce::roundToInt (bar.getPositionOfValue (0.5));
+        EXPECT_TRUE (near (image.getPixelAt (valueX / 2, 10), juce::Colours::red));
+        EXPECT_EQ (image.getPixelAt (valueX + 20, 10).getAlpha(), 0);
+    }
+
     TEST_F (HouseLook, combo_boxes_have_no_arrow_and_toggle_buttons_no_tick_box)
     {
         juce::ComboBox box;
