@@ -420,6 +420,9 @@ namespace
         juce::Graphics g (snapshot);
         panel->paintEntireComponent (g, false);
         EXPECT_EQ (snapshot.getPixelAt (5, 5), juce::Colour (0xFF2D2D2D));
+        // Value boxes show only their number: no outline round the box.
+        for (int y = 50 + 256; y < 50 + 274; ++y)
+            EXPECT_LT (snapshot.getPixelAt (100 + 80, y).getBrightness(), 0.5f) << y;
         EXPECT_TRUE (snapshot.getPixelAt (100 + 288, 50 + 10).isOpaque());
     }
 }

@@ -220,6 +220,10 @@ MainComponent::MainComponent()
                           &meterOffButton, &meterCapsuleButton, &meterMonitorButton, &sendButton })
         button->addListener (this);
 
+    // The controls were set up before they had the panel as parent, so their text boxes
+    // were made with the framework's look; make them again with the house one.
+    sendLookAndFeelChange();
+
     startTimer (tickMilliseconds);
     setSize (designWidth, designHeight);
 }

@@ -1,29 +1,20 @@
 // corvane-control-snapshots OUTPUT_FOLDER
 //
 // Pictures of Corvane Control: a contact sheet of its embedded pictures, a gallery of its
-// styled controls, and the app's window against a simulated microphone. With a display
+// styled controls, and the app's window against the simulated microphone that the
+// simulated build starts with. With a display
 // (run it under xvfb-run -a) the window is a real one on the desktop and its timer runs
 // for a second; without one the panel is rendered offscreen after the same ticks.
 #include "ContactSheet.h"
 #include "AppResources.h"
 #include "CorvaneHIDApplication.h"
 #include "MainComponent.h"
-#include "SimulatedMicrophone.h"
 #include "StyledControlsGallery.h"
 
 #include <iostream>
 
 namespace
 {
-    void plugInMicrophone()
-    {
-        auto& microphone = simulated::plugIn ("simulated-corvane");
-        microphone.status[1] = 12;   // mix
-        microphone.status[2] = 22;   // headphone level
-        microphone.status[16] = 1;   // meter on the capsules
-        microphone.status[17] = 18;  // mic gain
-    }
-
     bool hasDisplay()
     {
         return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty()
@@ -66,7 +57,6 @@ public:
             ok &= writePng (snapshotOf (gallery), folder.getChildFile ("control-controls.png"));
         }
 
-        plugInMicrophone();
         if (! hasDisplay())
         {
             std::cout << "no display: rendering the panel offscreen (run under xvfb-run -a for the real window)\n";

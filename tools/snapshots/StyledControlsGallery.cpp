@@ -57,6 +57,8 @@ StyledControlsGallery::StyledControlsGallery()
     add ("three values", linear (juce::Slider::ThreeValueHorizontal, 0.5), { 700, 190, 160, 24 });
 
     auto valueBox = linear (juce::Slider::LinearBarVertical, 0.42);
+    valueBox->setTextBoxStyle (juce::Slider::TextBoxLeft, false, 80, 20);
+    valueBox->setNumDecimalPlacesToDisplay (2);
     for (auto id : { juce::Slider::backgroundColourId, juce::Slider::trackColourId, juce::Slider::thumbColourId })
         valueBox->setColour (id, juce::Colour (0x00000000));
     valueBox->setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xFF828282));
@@ -81,6 +83,8 @@ StyledControlsGallery::StyledControlsGallery()
     toggle->setToggleState (true, juce::dontSendNotification);
     add ("toggle (no tick box)", std::move (toggle), { 720, 300, 120, 24 });
 
+    // The exhibits were made before they had the gallery as parent; restyle them.
+    sendLookAndFeelChange();
     setSize (900, 360);
 }
 
