@@ -72,8 +72,7 @@ MainComponent::MainComponent()
 
         if (connected)
         {
-            bool succeeded = false;
-            readStatusInto (report, succeeded);
+            readStatusInto (report);
             reportDumpText = dumpOf (report.data(), report.size());
             reportDumpLabel.setText (reportDumpText, juce::dontSendNotification);
         }
@@ -300,12 +299,11 @@ hid::DeviceInfo MainComponent::runConnectSequence()
     return info;
 }
 
-void MainComponent::readStatusInto (std::array<juce::uint8, hid::reportLength>& buffer, bool& succeeded)
+bool MainComponent::readStatusInto (std::array<juce::uint8, hid::reportLength>& buffer)
 {
     buffer.fill (0);
-    succeeded = false;
-    if (auto* device = hid::getConnectedDevice().device)
-        succeeded = device->getFeatureReport (buffer.data(), buffer.size()).wasOk();
+    auto* device = hid::getConnectedDevice().device;
+    return device != nullptr && device->getFeatureReport (buffer.data(), buffer.size()).wasOk();
 }
 
 void MainComponent::timerCallback()
@@ -333,8 +331,7 @@ void MainComponent::timerCallback()
 
     if (connected)
     {
-        bool succeeded = false;
-        readStatusInto (report, succeeded);
+        const bool succeeded = readStatusInto (report);
         reportDumpText = dumpOf (report.data(), report.size());
         reportDumpLabel.setText (reportDumpText, juce::dontSendNotification);
 
@@ -446,8 +443,7 @@ void MainComponent::buttonClicked (juce::Button* button)
             return;
 
         std::array<juce::uint8, hid::reportLength> buffer {};
-        if (auto* device = hid::getConnectedDevice().device)
-            device->getFeatureReport (buffer.data(), buffer.size());
+        readStatusInto (buffer);
         reportDumpText = dumpOf (buffer.data(), buffer.size() - 1);
         reportDumpLabel.setText (reportDumpText, juce::dontSendNotification);
         return;

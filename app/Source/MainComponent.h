@@ -50,7 +50,8 @@ private:
     /** Opens the first microphone found; returns its record (empty when none is left). */
     hid::DeviceInfo runConnectSequence();
     void showVersion (const juce::String& text);
-    void readStatusInto (std::array<juce::uint8, hid::reportLength>& buffer, bool& succeeded);
+    /** Reads the status report (id 0) into a zeroed buffer; false when the read failed. */
+    bool readStatusInto (std::array<juce::uint8, hid::reportLength>& buffer);
     void applyStatusReport();
     void showMeterSource (int source);
     void setCalibrationEnabled (bool enabled);
