@@ -1,6 +1,7 @@
 #include "Tarnwick_LookAndFeel.h"
 
 #include "EmbeddedResource.h"
+#include "HouseColours.h"
 
 namespace
 {
@@ -60,26 +61,26 @@ namespace
 
 Tarnwick_LookAndFeel::Tarnwick_LookAndFeel()
 {
-    setColour (juce::ComboBox::backgroundColourId, juce::Colour (0x00000000));
-    setColour (juce::ComboBox::outlineColourId, juce::Colour (0x00000000));
+    setColour (juce::ComboBox::backgroundColourId, HouseColours::transparent);
+    setColour (juce::ComboBox::outlineColourId, HouseColours::transparent);
    #if TARNWICK_LOOK_AND_FEEL_FOR_PLUGIN
     setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xB23F3F3F));
    #else
     setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xB33F3F3F));
    #endif
-    setColour (juce::PopupMenu::textColourId, juce::Colour (0xFF828282));
-    setColour (juce::Slider::backgroundColourId, juce::Colour (0xFF3F3F3F));
-    setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
-    setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0x00000000));
-    setColour (juce::TextButton::buttonColourId, juce::Colour (0x00000000));
-    setColour (juce::TextButton::buttonOnColourId, juce::Colour (0x00000000));
+    setColour (juce::PopupMenu::textColourId, HouseColours::lightGrey);
+    setColour (juce::Slider::backgroundColourId, HouseColours::darkGrey);
+    setColour (juce::Slider::textBoxOutlineColourId, HouseColours::transparent);
+    setColour (juce::Slider::textBoxBackgroundColourId, HouseColours::transparent);
+    setColour (juce::TextButton::buttonColourId, HouseColours::transparent);
+    setColour (juce::TextButton::buttonOnColourId, HouseColours::transparent);
    #if TARNWICK_LOOK_AND_FEEL_FOR_PLUGIN
-    setColour (juce::Slider::trackColourId, juce::Colour (0xFF009F98));
+    setColour (juce::Slider::trackColourId, HouseColours::teal);
    #endif
-    setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xFF009F98));
-    setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xFF3F3F3F));
-    setColour (juce::Label::backgroundWhenEditingColourId, juce::Colour (0x00000000));
-    setColour (juce::Label::outlineWhenEditingColourId, juce::Colour (0x00000000));
+    setColour (juce::Slider::rotarySliderFillColourId, HouseColours::teal);
+    setColour (juce::Slider::rotarySliderOutlineColourId, HouseColours::darkGrey);
+    setColour (juce::Label::backgroundWhenEditingColourId, HouseColours::transparent);
+    setColour (juce::Label::outlineWhenEditingColourId, HouseColours::transparent);
 
     // Every font resolves through the default look and feel, so installing the typeface
     // there (not here) puts all text of the deliverable in the house face.

@@ -4,6 +4,7 @@
 #include "MainComponent.h"
 #include "SimulatedMicrophone.h"
 #include "support/MouseActions.h"
+#include "support/Rendering.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,6 @@ namespace
         bytes[0] = code;
         bytes[1] = value;
         return bytes;
-    }
-
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds() || ! a.isValid())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
     }
 
     struct ControlPanel : testing::Test
@@ -69,7 +59,7 @@ namespace
 
         bool shows (const char* pictureId, AppResources::Item item)
         {
-            return samePixels (child<juce::ImageComponent> (pictureId).getImage(), AppResources::image (item));
+            return rendering::samePixels (child<juce::ImageComponent> (pictureId).getImage(), AppResources::image (item));
         }
 
         std::unique_ptr<MainComponent> panel;

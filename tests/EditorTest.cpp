@@ -13,22 +13,11 @@ namespace
     namespace id = ParameterIds;
     const juce::Colour green (0xFF00AB71), teal (0xFF009F98), lightGrey (0xFF828282), darkGrey (0xFF3F3F3F);
 
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (! a.isValid() || a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); y += 3)
-            for (int x = 0; x < a.getWidth(); x += 3)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    }
-
     struct Editor : testing::Test, EditorHarness
     {
         bool iconShows (const char* iconId, PluginResources::Item item)
         {
-            return samePixels (child<juce::ImageComponent> (iconId).getImage(), PluginResources::image (item));
+            return rendering::samePixels (child<juce::ImageComponent> (iconId).getImage(), PluginResources::image (item));
         }
 
         juce::Colour letterColour (int index)

@@ -1,6 +1,7 @@
 #include "MainComponent.h"
 
 #include "AppResources.h"
+#include "HouseColours.h"
 
 #include <cmath>
 #include <cstdio>
@@ -99,7 +100,7 @@ MainComponent::MainComponent()
     configureKnob (headphoneKnob, "headphoneKnob", true);
     for (auto* knob : { &micGainKnob, &mixKnob })
     {
-        const auto colour = juce::Colour (knob == &micGainKnob ? 0xFF00AB71 : 0xFF009F98);
+        const auto colour = knob == &micGainKnob ? HouseColours::green : HouseColours::teal;
         knob->setColour (juce::Slider::thumbColourId, colour);
         knob->setColour (juce::Slider::rotarySliderFillColourId, colour);
     }
@@ -112,7 +113,7 @@ MainComponent::MainComponent()
         box.setRange (0.0, 31.0, 1.0);
         box.setNumDecimalPlacesToDisplay (0);
         for (auto colourId : { juce::Slider::backgroundColourId, juce::Slider::trackColourId, juce::Slider::thumbColourId })
-            box.setColour (colourId, juce::Colour (0x00000000));
+            box.setColour (colourId, HouseColours::transparent);
         box.addListener (this);
     };
     configureBox (micGainBox, "micGainBox");
@@ -126,8 +127,8 @@ MainComponent::MainComponent()
         slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
         slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 70, 20);
         slider.setRange (0.0, 31.0, 1.0);
-        slider.setColour (juce::Slider::thumbColourId, juce::Colour (0xFF009F98));
-        slider.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xFF009F98));
+        slider.setColour (juce::Slider::thumbColourId, HouseColours::teal);
+        slider.setColour (juce::Slider::rotarySliderFillColourId, HouseColours::teal);
         slider.setEnabled (calibrationEnabled);
         slider.addListener (this);
 
@@ -137,7 +138,7 @@ MainComponent::MainComponent()
     }
 
     versionLabel.setComponentID ("versionLabel");
-    versionLabel.setColour (juce::Label::textColourId, juce::Colour (0xFF828282));
+    versionLabel.setColour (juce::Label::textColourId, HouseColours::lightGrey);
     versionLabel.setJustificationType (juce::Justification::centredLeft);
 
     muteButton.setComponentID ("muteButton");

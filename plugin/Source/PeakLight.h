@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HouseColours.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A round clip lamp over its whole bounds.
@@ -21,5 +23,5 @@ public:
 
     bool isLit = false;
     juce::Colour litColour { 0xFFC82B54 };
-    juce::Colour unlitColour { 0xFF3F3F3F };
+    juce::Colour unlitColour { HouseColours::darkGrey };
 };

@@ -1,21 +1,15 @@
 #include "PluginEditor.h"
 
+#include "HouseColours.h"
 #include "ParameterIds.h"
 #include "PluginResources.h"
 #include "ProcessorProperties.h"
 
 namespace
 {
-    namespace colour
-    {
-        const juce::Colour green (0xFF00AB71), teal (0xFF009F98), blue (0xFF4F94D2),
-                           lightGrey (0xFF828282), midGrey (0xFF383838), darkGrey (0xFF3F3F3F),
-                           transparent (0x00000000);
-    }
+    namespace colour = HouseColours;
 
     constexpr float pi = juce::MathConstants<float>::pi;
-    constexpr int customFilterItemId = 5;
-
     juce::String degreeSign() { return juce::String::fromUTF8 ("\xc2\xb0"); }
 
     void makeValueBox (juce::Slider& box, juce::Colour textColour, const juce::String& suffix)
@@ -227,9 +221,7 @@ TessaroAudioProcessorEditor::TessaroAudioProcessorEditor (TessaroAudioProcessor&
     patternDrawerR = std::make_unique<DirectivityPatternDrawer> (DirectivityPatterns::numPlotPoints, colour::blue);
     addAndMakeVisible (*patternDrawerL);
     addAndMakeVisible (*patternDrawerR);
-    processor.updateDirectivityPatterns();
-    std::copy_n (processor.getDirectivityPatterns().left().data(), DirectivityPatterns::numPlotPoints, patternDrawerL->patternValues.getRawDataPointer());
-    std::copy_n (processor.getDirectivityPatterns().right().data(), DirectivityPatterns::numPlotPoints, patternDrawerR->patternValues.getRawDataPointer());
+    showDirectivityPatterns();
 
     auto halfCircle = [] (const juce::Identifier& side) { return [side] (juce::Slider& slider) { makeHalfCircle (slider, side); }; };
     addAttached (*this, valueTreeState, micWidthSlider, micWidthAttachment, id::micWidth, halfCircle (Tarnwick_LookAndFeel::halfCircleRight));
@@ -252,13 +244,7 @@ TessaroAudioProcessorEditor::TessaroAudioProcessorEditor (TessaroAudioProcessor&
     makeLetter (decodedLabelR);
 
     // After the mid-side box and letters exist, so they too start hidden outside their mode.
-    const auto output = (int) values.output->load();
-    showVirtualMicComponents (output == 4);
-    showMidSideComponents (output == 5);
-    for (juce::Component* decoded : { static_cast<juce::Component*> (&decodedMeterL), static_cast<juce::Component*> (&decodedClipLightL),
-                                      static_cast<juce::Component*> (patternDrawerL.get()), static_cast<juce::Component*> (&decodedMeterR),
-                                      static_cast<juce::Component*> (&decodedClipLightR), static_cast<juce::Component*> (patternDrawerR.get()) })
-        decoded->setVisible (output == 4 || output == 5);
+    showPanelsForOutput ((int) values.output->load());
 
     updateMicPatternRange();
 

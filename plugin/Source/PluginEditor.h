@@ -47,6 +47,9 @@ public:
     static float toDb (float linear);
 
     static constexpr int editorWidth = 770, editorHeight = 600;
+
+    /** The filter box's fifth item: the user's previous filter file ("Custom" follows). */
+    static constexpr int customFilterItemId = 5;
     static constexpr int timerMilliseconds = 33;
 
     /** Every child carries its member name as component ID ("outputMeters3" for an array
@@ -70,6 +73,10 @@ private:
     void updateMicPatternRange();
     void setOrientationStateImage();
     void updateHighPassIcon();
+    /** The overlay panel, decoded meters, lamps and polar plots of one output mode. */
+    void showPanelsForOutput (int output);
+    /** Recomputes both polar patterns and copies them into the plots. */
+    void showDirectivityPatterns();
     void showVirtualMicComponents (bool show);
     void showMidSideComponents (bool show);
     void setRChannelButtonColour();

@@ -3,12 +3,10 @@
 #include "PluginEditor.h"
 
 #include "ParameterIds.h"
+#include "HouseColours.h"
 
 namespace
 {
-    const juce::Colour green (0xFF00AB71), darkGrey (0xFF3F3F3F);
-    constexpr int customFilterItemId = 5;
-    constexpr int customFilterChoice = 5;
     constexpr float degreesToRadians = 0.017453292f;
 
     void setAllVisible (std::initializer_list<juce::Component*> components, bool visible)
@@ -52,10 +50,7 @@ void TessaroAudioProcessorEditor::timerCallback()
 
     const auto output = (int) values.output->load();
     const bool decoded = output == 4 || output == 5;
-    showVirtualMicComponents (output == 4);
-    showMidSideComponents (output == 5);
-    setAllVisible ({ &decodedMeterL, &decodedClipLightL, patternDrawerL.get(),
-                  &decodedMeterR, &decodedClipLightR, patternDrawerR.get() }, decoded);
+    showPanelsForOutput (output);
 
     const auto& outputs = processor.getOutputMeters();
     if (! decoded)
@@ -74,12 +69,25 @@ void TessaroAudioProcessorEditor::timerCallback()
     pitchImageComponent.setTransform (turnAboutCentre (pitchImageComponent, -values.pitch->load() * degreesToRadians));
     rollImageComponent.setTransform (turnAboutCentre (rollImageComponent, values.roll->load() * degreesToRadians));
 
+    showDirectivityPatterns();
+    patternDrawerL->repaint();
+    patternDrawerR->repaint();
+}
+
+void TessaroAudioProcessorEditor::showDirectivityPatterns()
+{
     processor.updateDirectivityPatterns();
     const auto& patterns = processor.getDirectivityPatterns();
     std::copy_n (patterns.left().data(), DirectivityPatterns::numPlotPoints, patternDrawerL->patternValues.getRawDataPointer());
     std::copy_n (patterns.right().data(), DirectivityPatterns::numPlotPoints, patternDrawerR->patternValues.getRawDataPointer());
-    patternDrawerL->repaint();
-    patternDrawerR->repaint();
+}
+
+void TessaroAudioProcessorEditor::showPanelsForOutput (int output)
+{
+    showVirtualMicComponents (output == 4);
+    showMidSideComponents (output == 5);
+    setAllVisible ({ &decodedMeterL, &decodedClipLightL, patternDrawerL.get(),
+                     &decodedMeterR, &decodedClipLightR, patternDrawerR.get() }, output == 4 || output == 5);
 }
 
 void TessaroAudioProcessorEditor::showMeter (Meter& meter, PeakLight& light, const LevelMeters& levels, int channel)
@@ -165,10 +173,10 @@ void TessaroAudioProcessorEditor::showMidSideComponents (bool show)
 
 void TessaroAudioProcessorEditor::setRChannelButtonColour()
 {
-    outputLabels[4].setColour (juce::Label::textColourId, darkGrey);
-    outputLabels[6].setColour (juce::Label::textColourId, darkGrey);
+    outputLabels[4].setColour (juce::Label::textColourId, HouseColours::darkGrey);
+    outputLabels[6].setColour (juce::Label::textColourId, HouseColours::darkGrey);
     if (values.activateR->load() != 0.0f)
-        outputLabels[(size_t) rLabelIndex].setColour (juce::Label::textColourId, green);
+        outputLabels[(size_t) rLabelIndex].setColour (juce::Label::textColourId, HouseColours::green);
 
     const auto letter = outputLabels[(size_t) rLabelIndex].getBounds();
     activateRButton.setBounds (letter.getX(), letter.getY() - 3,
@@ -213,7 +221,7 @@ void TessaroAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
     else if (box == &filterBox)
     {
         const auto index = filterBox.getSelectedItemIndex();
-        if (index == customFilterChoice)
+        if (index == customFilterItemId)
             openCustomFilterChooser();
         else if (index >= 0)
             filterChoiceBeforeCustom = index;

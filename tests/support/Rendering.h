@@ -23,6 +23,18 @@ namespace rendering
             && close (actual.getGreen(), expected.getGreen()) && close (actual.getBlue(), expected.getBlue());
     }
 
+    /** Whether two pictures are the same size with the same pixels. */
+    inline bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (! a.isValid() || a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+
     inline bool hasPixelsOf (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
     {
         for (int y = area.getY(); y < area.getBottom(); ++y)

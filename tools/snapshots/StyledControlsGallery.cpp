@@ -1,4 +1,5 @@
 #include "StyledControlsGallery.h"
+#include "HouseColours.h"
 
 namespace
 {
@@ -10,7 +11,7 @@ namespace
         slider->setRange (-1.0, 1.0);
         slider->setValue (value, juce::dontSendNotification);
         slider->setRotaryParameters (1.25f * pi, 2.75f * pi, true);
-        slider->setColour (juce::Slider::thumbColourId, juce::Colour (0xFF009F98));
+        slider->setColour (juce::Slider::thumbColourId, HouseColours::teal);
         for (const auto& key : keys)
             slider->getProperties().set (key, true);
         slider->setEnabled (enabled);
@@ -22,7 +23,7 @@ namespace
         auto slider = std::make_unique<juce::Slider> (style, juce::Slider::NoTextBox);
         slider->setRange (0.0, 1.0);
         slider->setValue (value, juce::dontSendNotification);
-        slider->setColour (juce::Slider::thumbColourId, juce::Colour (0xFF4F94D2));
+        slider->setColour (juce::Slider::thumbColourId, HouseColours::blue);
         for (const auto& key : keys)
             slider->getProperties().set (key, true);
         if (slider->isTwoValue() || slider->isThreeValue())
@@ -61,15 +62,15 @@ StyledControlsGallery::StyledControlsGallery()
     valueBox->setNumDecimalPlacesToDisplay (2);
     for (auto id : { juce::Slider::backgroundColourId, juce::Slider::trackColourId, juce::Slider::thumbColourId })
         valueBox->setColour (id, juce::Colour (0x00000000));
-    valueBox->setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xFF828282));
+    valueBox->setColour (juce::Slider::textBoxTextColourId, HouseColours::lightGrey);
     add ("value box", std::move (valueBox), { 20, 300, 68, 20 });
     add ("bar", linear (juce::Slider::LinearBar, 0.42), { 120, 300, 120, 20 });
 
     auto combo = std::make_unique<juce::ComboBox>();
     combo->addItemList ({ "ambiX 2nd Order", "FuMa 1st Order" }, 1);
     combo->setSelectedId (1, juce::dontSendNotification);
-    combo->setColour (juce::ComboBox::textColourId, juce::Colour (0xFF828282));
-    combo->setColour (juce::ComboBox::outlineColourId, juce::Colour (0xFF3F3F3F));
+    combo->setColour (juce::ComboBox::textColourId, HouseColours::lightGrey);
+    combo->setColour (juce::ComboBox::outlineColourId, HouseColours::darkGrey);
     add ("combo box (outlined here)", std::move (combo), { 280, 300, 140, 20 });
 
     auto button = std::make_unique<juce::TextButton> ("Store Offsets");
@@ -102,7 +103,7 @@ void StyledControlsGallery::add (const juce::String& caption, std::unique_ptr<ju
 void StyledControlsGallery::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xFF2D2D2D));
-    g.setColour (juce::Colour (0xFF828282));
+    g.setColour (HouseColours::lightGrey);
     g.setFont (13.0f);
     for (const auto& exhibit : exhibits)
         g.drawText (exhibit.caption, exhibit.bounds.getX() - 10, exhibit.bounds.getBottom() + 4,
