@@ -125,7 +125,7 @@ namespace
         const auto blockSize = (int) state.range (0);
         CompensationFilterBank bank;
         bank.prepare (sampleRate, blockSize);
-        bank.loadBuiltInSet (0, (int) sampleRate);
+        bank.request (0); // "Type 1"
         testsupport::settle (bank, blockSize);
 
         const auto capsules = noise (8, blockSize);

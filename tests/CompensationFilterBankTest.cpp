@@ -1,6 +1,7 @@
 #include "CompensationFilterBank.h"
 #include "FilterSetTable.h"
 #include "support/FilterBankHelpers.h"
+#include "support/FilterSetFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,6 @@ namespace
         for (int c = 0; c < numChannels; ++c)
             set.setSample (c, (c % 8) + 1, (float) (c / 8 + 1) / 16.0f);
         return set;
-    }
-
-    juce::File writeSet (juce::AudioFormat& format, const juce::AudioBuffer<float>& set, double rate, int bits)
-    {
-        auto file = juce::File::createTempFile (format.getFileExtensions()[0]);
-        std::unique_ptr<juce::OutputStream> stream (file.createOutputStream());
-        const auto bestQuality = juce::jmax (0, format.getQualityOptions().size() - 1); // for lossy codecs
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            format.createWriterFor (stream.get(), rate, (unsigned int) set.getNumChannels(), bits, {}, bestQuality));
-        if (writer == nullptr)
-            return {};
-        stream.release();
-        writer->writeFromAudioSampleBuffer (set, 0, set.getNumSamples());
-        return file;
     }
 
     /** Each filter of a marker set in place: exactly, or (for a lossy codec, which smears
@@ -60,8 +47,9 @@ namespace
     {
         CompensationFilterBank bank;
         bank.prepare (48000.0, blockSize);
-        ASSERT_TRUE (bank.loadBuiltInSet (1, 48000)); // resource 1: "Type 2" at 48 kHz
+        bank.request (1); // resource 1: "Type 2" at 48 kHz
         settle (bank, blockSize);
+        ASSERT_EQ (bank.getLoadState(), FilterLoadState::inForce);
 
         juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (
@@ -77,12 +65,17 @@ namespace
         EXPECT_EQ (out.getMagnitude (6, 0, out.getNumSamples()), 0.0f); // R is never made
     }
 
-    TEST (CompensationFilterBank, refuses_rates_without_a_built_in_set)
+    TEST (CompensationFilterBank, has_no_built_in_set_at_other_rates_and_says_so)
     {
-        CompensationFilterBank bank;
-        for (const auto rate : { 32000, 176400, 0 })
-            EXPECT_FALSE (bank.loadBuiltInSet (0, rate)) << rate;
-        EXPECT_FALSE (bank.loadBuiltInSet (4, 48000));
+        for (const auto rate : { 32000, 176400 })
+        {
+            CompensationFilterBank bank;
+            bank.prepare (rate, blockSize);
+            bank.request (0);
+            settle (bank, blockSize);
+            EXPECT_EQ (bank.getLoadState(), FilterLoadState::failed) << rate;
+            EXPECT_TRUE (bank.getLoadProblem().startsWith ("no built-in filter set for " + juce::String (rate) + " Hz")) << bank.getLoadProblem();
+        }
     }
 
     struct UserFormat
@@ -101,13 +94,13 @@ namespace
     TEST_P (UserFilterFile, loads_in_every_64_channel_format_the_readers_open)
     {
         auto format = GetParam().make();
-        const auto file = writeSet (*format, markerSet(), 48000.0, GetParam().bits);
+        const auto file = writeSetFile (markerSet(), *format, 48000.0, GetParam().bits);
         ASSERT_TRUE (file.existsAsFile());
 
         CompensationFilterBank bank;
         bank.prepare (48000.0, blockSize);
-        EXPECT_TRUE (bank.loadFile (file));
-        settle (bank, blockSize);
+        loadUserFile (bank, file, blockSize);
+        EXPECT_EQ (bank.getLoadState(), FilterLoadState::inForce) << bank.getLoadProblem();
         expectMarkers (bank, GetParam().tolerance, GetParam().lossy);
         file.deleteFile();
     }
@@ -124,12 +117,12 @@ namespace
     {
         juce::WavAudioFormat wav;
         auto set = markerSet (64, 256);
-        const auto file = writeSet (wav, set, 44100.0, 32);
+        const auto file = writeSetFile (set, wav, 44100.0, 32);
 
         CompensationFilterBank bank;
         bank.prepare (96000.0, blockSize);
-        ASSERT_TRUE (bank.loadFile (file));
-        settle (bank, blockSize);
+        loadUserFile (bank, file, blockSize);
+        ASSERT_EQ (bank.getLoadState(), FilterLoadState::inForce);
 
         // Resampled, a filter keeps its frequency response: a tap of (k + 1) / 16 keeps its DC gain.
         const auto out = impulseResponse (bank, 3, 512);
@@ -140,28 +133,43 @@ namespace
         file.deleteFile();
     }
 
-    TEST (CompensationFilterBank, keeps_its_filters_when_a_user_file_does_not_load)
+    TEST (CompensationFilterBank, keeps_its_filters_and_says_why_when_a_user_file_cannot_be_used)
     {
         CompensationFilterBank bank;
         bank.prepare (48000.0, blockSize);
         juce::WavAudioFormat wav;
-        const auto good = writeSet (wav, markerSet(), 48000.0, 32);
-        ASSERT_TRUE (bank.loadFile (good));
+        const auto good = writeSetFile (markerSet(), wav, 48000.0, 32);
+        loadUserFile (bank, good, blockSize);
+        ASSERT_EQ (bank.getLoadState(), FilterLoadState::inForce);
 
-        const auto wrongCount = writeSet (wav, markerSet (63), 48000.0, 32);
-        const auto stereo = writeSet (wav, markerSet (2), 48000.0, 32);
+        auto withNaN = markerSet();
+        withNaN.setSample (13, 5, std::numeric_limits<float>::quiet_NaN());
+        auto withInfinity = markerSet();
+        withInfinity.setSample (0, 0, std::numeric_limits<float>::infinity());
         const auto notAudio = juce::File::createTempFile ("wav");
         notAudio.replaceWithText ("not a wave file");
         const auto unknownExtension = juce::File::createTempFile ("xyz");
         good.copyFileTo (unknownExtension);
 
-        for (const auto& bad : { wrongCount, stereo, notAudio, unknownExtension, juce::File ("/nonexistent/set.wav") })
-            EXPECT_FALSE (bank.loadFile (bad)) << bad.getFullPathName();
+        const std::pair<juce::File, juce::String> cases[] = {
+            { writeSetFile (markerSet (63), wav, 48000.0, 32), "has 63 channels; a filter set has 64" },
+            { writeSetFile (markerSet (2), wav, 48000.0, 32), "has 2 channels; a filter set has 64" },
+            { writeSetFile (withNaN, wav, 48000.0, 32), "holds a tap that is not a number (channel 14, sample 5)" },
+            { writeSetFile (withInfinity, wav, 48000.0, 32), "holds a tap that is not a number (channel 1, sample 0)" },
+            { notAudio, "is not an audio file this plug-in reads" },
+            { unknownExtension, "is not an audio file this plug-in reads" },
+            { juce::File ("/nonexistent/set.wav"), "/nonexistent/set.wav does not exist" },
+        };
+        for (const auto& [bad, problem] : cases)
+        {
+            loadUserFile (bank, bad, blockSize);
+            EXPECT_EQ (bank.getLoadState(), FilterLoadState::failed) << bad.getFullPathName();
+            EXPECT_TRUE (bank.getLoadProblem().contains (problem)) << bank.getLoadProblem();
+            expectMarkers (bank, 1e-6f);
+        }
 
-        settle (bank, blockSize);
-        expectMarkers (bank, 1e-6f);
-
-        for (const auto& file : { good, wrongCount, stereo, notAudio, unknownExtension })
+        for (const auto& [file, problem] : cases)
             file.deleteFile();
+        good.deleteFile();
     }
 }

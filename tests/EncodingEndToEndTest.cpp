@@ -50,8 +50,9 @@ namespace
 
         CompensationFilterBank bank;
         bank.prepare (sampleRate, blockSize);
-        ASSERT_TRUE (bank.loadBuiltInSet (0, (int) sampleRate));
+        bank.request (0); // "Type 1"
         settle (bank, blockSize);
+        ASSERT_EQ (bank.getLoadState(), FilterLoadState::inForce);
         bank.process (capsuleBuffer, identityMap, 8, ambisonic);
 
         const auto harmonics = acoustics::sphericalHarmonics (direction);

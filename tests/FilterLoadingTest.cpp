@@ -1,28 +1,15 @@
 // When the processor loads compensation filters, and what it does when it cannot.
 #include "PluginProcessor.h"
 #include "ParameterIds.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "support/FilterSetFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
-    juce::File writeWavSet (int numChannels)
-    {
-        juce::AudioBuffer<float> set (numChannels, 16);
-        set.clear();
-        for (int c = 0; c < numChannels; ++c)
-            set.setSample (c, 0, 0.25f);
-
-        auto file = juce::File::createTempFile ("wav");
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::OutputStream> stream (file.createOutputStream());
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, (unsigned int) numChannels, 32, {}, 0));
-        stream.release();
-        writer->writeFromAudioSampleBuffer (set, 0, set.getNumSamples());
-        return file;
-    }
+    using testsupport::writeFilterSet;
 
     struct PreparedProcessor
     {
@@ -30,6 +17,7 @@ namespace
         {
             processor.setRateAndBufferSizeDetails (rate, 256);
             processor.prepareToPlay (rate, 256);
+            waitForFilters();
         }
 
         void playBlock()
@@ -40,6 +28,19 @@ namespace
             processor.processBlock (buffer, midi);
         }
 
+        /** Plays until the filters asked for are in force or have failed, then delivers
+            what the loader posted to the message thread. */
+        FilterLoadState waitForFilters()
+        {
+            for (int i = 0; i < 5000 && (i < 2 || processor.getCompensationFilterState() == FilterLoadState::loading); ++i)
+            {
+                playBlock();
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+            processor.followUpFilterLoad();
+            return processor.getCompensationFilterState();
+        }
+
         void setFilter (float index)
         {
             auto* filter = processor.parameters.getParameter (ParameterIds::filter);
@@ -47,71 +48,110 @@ namespace
         }
 
         float filter() const { return processor.parameters.getRawParameterValue (ParameterIds::filter)->load(); }
-        bool requested() const { return processor.filterReloadRequested.load(); }
 
         TessaroAudioProcessor processor;
     };
 
-    TEST (FilterLoading, the_first_preparation_loads_the_default_set)
+    TEST (FilterLoading, the_first_preparation_puts_the_default_set_in_force)
     {
         PreparedProcessor p (48000.0);
-        EXPECT_FALSE (p.requested());
+        EXPECT_EQ (p.processor.getCompensationFilterState(), FilterLoadState::inForce);
     }
 
-    TEST (FilterLoading, at_a_rate_without_a_built_in_set_the_request_stays_until_a_user_file_loads)
+    TEST (FilterLoading, at_a_rate_without_a_built_in_set_a_user_file_loads_and_becomes_the_previous_custom_filter)
     {
         PreparedProcessor p (32000.0);
-        EXPECT_TRUE (p.requested());
-        p.playBlock();
-        EXPECT_TRUE (p.requested());
+        EXPECT_EQ (p.processor.getCompensationFilterState(), FilterLoadState::failed);
+        EXPECT_TRUE (p.processor.getCompensationFilterProblem().startsWith ("no built-in filter set for 32000 Hz"));
 
-        const auto file = writeWavSet (64);
+        const auto file = writeFilterSet (1);
         p.processor.setCustomFilterPath (file.getFullPathName());
         p.setFilter (5); // "Custom"
-        p.playBlock();
+        EXPECT_EQ (p.waitForFilters(), FilterLoadState::inForce);
 
-        EXPECT_FALSE (p.requested());
         EXPECT_EQ (p.filter(), 4.0f); // now "Previous Custom Filter"
         EXPECT_EQ (p.processor.parameters.state.getProperty ("customFiltMat").toString(), file.getFullPathName());
         file.deleteFile();
     }
 
-    TEST (FilterLoading, a_user_file_that_does_not_load_is_not_retried_on_every_block)
+    TEST (FilterLoading, a_user_file_that_cannot_be_used_leaves_the_choice_as_the_user_left_it_and_says_why)
     {
-        for (const auto& path : { writeWavSet (63).getFullPathName(), juce::String ("/nonexistent/set.wav"), juce::String ("relative/set.wav") })
+        const auto wrongCount = writeFilterSet (1, 63);
+        const auto withNaN = writeFilterSet (1, 64, std::numeric_limits<float>::quiet_NaN());
+        const std::pair<juce::String, juce::String> cases[] = {
+            { wrongCount.getFullPathName(), "has 63 channels" },
+            { withNaN.getFullPathName(), "holds a tap that is not a number" },
+            { "/nonexistent/set.wav", "does not exist" },
+            { "relative/set.wav", "no filter file has been chosen" },
+        };
+        for (const auto& [path, problem] : cases)
         {
             PreparedProcessor p (48000.0);
             p.processor.setCustomFilterPath (path);
             p.setFilter (5);
-            p.playBlock();
-
-            EXPECT_FALSE (p.requested()) << path;
-            EXPECT_EQ (p.filter(), 5.0f) << path; // the choice stays as the user left it
+            EXPECT_EQ (p.waitForFilters(), FilterLoadState::failed) << path;
+            EXPECT_TRUE (p.processor.getCompensationFilterProblem().contains (problem)) << p.processor.getCompensationFilterProblem();
+            EXPECT_EQ (p.filter(), 5.0f) << path;
         }
+        wrongCount.deleteFile();
+        withNaN.deleteFile();
     }
 
-    TEST (FilterLoading, restoring_a_state_that_names_another_file_loads_it)
+    TEST (FilterLoading, preparing_again_retries_a_file_that_failed_before)
     {
-        const auto first = writeWavSet (64), second = writeWavSet (64);
+        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("corvane-arrives-later.wav");
+        file.deleteFile();
+
+        PreparedProcessor p (48000.0);
+        p.processor.setCustomFilterPath (file.getFullPathName());
+        p.setFilter (4);
+        ASSERT_EQ (p.waitForFilters(), FilterLoadState::failed);
+
+        // The file appears (a drive mounted, a download finished); the host prepares again
+        // at the same rate, as it does when playback restarts.
+        writeFilterSet (1).moveFileTo (file);
+        p.processor.prepareToPlay (48000.0, 256);
+        EXPECT_EQ (p.waitForFilters(), FilterLoadState::inForce) << p.processor.getCompensationFilterProblem();
+        file.deleteFile();
+    }
+
+    TEST (FilterLoading, restoring_a_state_that_names_another_file_puts_that_file_in_force)
+    {
+        const auto first = writeFilterSet (1), second = writeFilterSet (2);
 
         PreparedProcessor p (48000.0);
         p.processor.setCustomFilterPath (first.getFullPathName());
         p.setFilter (4);
-        p.playBlock();
-        ASSERT_FALSE (p.requested());
+        ASSERT_EQ (p.waitForFilters(), FilterLoadState::inForce);
 
         juce::MemoryBlock state;
         p.processor.getStateInformation (state);
         p.processor.setCustomFilterPath (second.getFullPathName());
-        p.playBlock();
-        ASSERT_FALSE (p.requested());
+        ASSERT_EQ (p.waitForFilters(), FilterLoadState::inForce);
+        ASSERT_EQ (testsupport::delayInForce (p.processor), 2);
 
         p.processor.setStateInformation (state.getData(), (int) state.getSize());
-        EXPECT_TRUE (p.requested());
-        p.playBlock();
-        EXPECT_FALSE (p.requested());
+        EXPECT_EQ (p.waitForFilters(), FilterLoadState::inForce);
+        EXPECT_EQ (testsupport::delayInForce (p.processor), 1);
 
         first.deleteFile();
         second.deleteFile();
+    }
+
+    TEST (FilterLoading, a_block_before_a_real_preparation_is_silence_and_returns)
+    {
+        for (const auto preparedRate : { -1.0, 0.0 }) // never prepared; prepared without a rate
+        {
+            TessaroAudioProcessor processor;
+            if (preparedRate >= 0.0)
+                processor.prepareToPlay (preparedRate, 64);
+
+            juce::AudioBuffer<float> buffer (9, 64);
+            for (int c = 0; c < 8; ++c)
+                buffer.setSample (c, 3, 0.5f);
+            juce::MidiBuffer midi;
+            processor.processBlock (buffer, midi);
+            EXPECT_EQ (buffer.getMagnitude (0, buffer.getNumSamples()), 0.0f) << preparedRate;
+        }
     }
 }

@@ -23,7 +23,7 @@ namespace
 
     struct Meters
     {
-        Meters() { meters.prepare (rate, blockSize); meters.reset (rate); }
+        Meters() { meters.prepare (rate); meters.reset (rate); }
         int measure (const juce::AudioBuffer<float>& b, int n = 8) { return meters.measure (b, identity, n); }
         LevelMeters meters;
     };
@@ -103,6 +103,23 @@ namespace
             EXPECT_EQ (m.meters.getPeak (k), 0.0f);
             EXPECT_EQ (m.meters.getRms (k), 0.0f);
             EXPECT_FALSE (m.meters.isClipping (k));
+        }
+    }
+
+    TEST (ProcessorMetering, levels_fall_at_the_same_rate_in_seconds_whatever_blocks_the_host_sends)
+    {
+        // 512 samples at half scale, then 24576 samples (0.512 s) of silence.
+        juce::AudioBuffer<float> input (8, 512 + 24576);
+        input.clear();
+        for (int c = 0; c < 8; ++c)
+            juce::FloatVectorOperations::fill (input.getWritePointer (c), 0.5f, 512);
+        const auto expected = 0.5f * std::exp (-24576.0f / 12000.0f);
+
+        for (const auto hostBlock : { 32, 512 })
+        {
+            testsupport::ProcessorHarness harness; // announces 512-sample blocks
+            harness.play (input, hostBlock);
+            EXPECT_NEAR (harness.processor.getInputMeters().getPeak (0), expected, expected * 1e-3f) << "blocks of " << hostBlock;
         }
     }
 

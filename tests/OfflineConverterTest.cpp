@@ -173,7 +173,7 @@ namespace
 
         const std::pair<juce::File, const char*> cases[] = {
             { stereo, "corvane-stereo.wav: has 2 channels; an A-format recording has 8" },
-            { oddRate, "corvane-32k.wav: recorded at 32000 Hz; the built-in filters exist for 44100, 48000, 88200, 96000, 192000 Hz" },
+            { oddRate, "corvane-32k.wav: no built-in filter set for 32000 Hz (they exist for 44100, 48000, 88200, 96000, 192000 Hz); give a filter file with --filter" },
             { text, "corvane-notes.wav: not an audio file this tool reads" },
             { juce::File ("/nonexistent/take.wav"), "take.wav: no such file" },
         };

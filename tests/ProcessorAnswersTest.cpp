@@ -61,6 +61,5 @@ namespace
         // The properties lead the saved element, in this order.
         EXPECT_EQ (state.getPropertyName (0).toString(), "customFiltMat");
         EXPECT_EQ (state.getPropertyName (1).toString(), "hasLoadedBefore");
-        EXPECT_TRUE (processor.filterReloadRequested.load());
     }
 }

@@ -4,16 +4,34 @@
 #include "VirtualMicrophonePair.h"
 #include "ParameterIds.h"
 #include "support/AllocationCounter.h"
+#include "support/FilterSetFiles.h"
 #include "support/ProcessorHarness.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace
 {
     using testsupport::ScopedAllocationCount;
+
+    /** Plays `capsules` through the processor once, in `block`; returns what the block
+        allocated. */
+    long allocationsOfOneBlock (testsupport::ProcessorHarness& harness, juce::AudioBuffer<float>& block,
+                                const juce::AudioBuffer<float>& capsules)
+    {
+        block.clear();
+        for (int c = 0; c < capsules.getNumChannels(); ++c)
+            block.copyFrom (c, 0, capsules, c, 0, block.getNumSamples());
+        juce::MidiBuffer midi;
+
+        ScopedAllocationCount count;
+        harness.processor.processBlock (block, midi);
+        return count.count();
+    }
 
     TEST (RealTime, the_allocation_counter_sees_juce_containers_grow)
     {
@@ -73,11 +91,11 @@ namespace
     TEST (RealTime, an_unchanged_rotation_is_not_rebuilt)
     {
         SoundFieldRotation rotation;
-        rotation.update (10.0f, 5.0f, -3.0f, MicOrientation::invert, 2);
+        rotation.update (10.0f, 5.0f, -3.0f, MicOrientation::invert);
 
         ScopedAllocationCount allocations;
         for (int block = 0; block < 50; ++block)
-            EXPECT_FALSE (rotation.update (10.0f, 5.0f, -3.0f, MicOrientation::invert, 2));
+            EXPECT_FALSE (rotation.update (10.0f, 5.0f, -3.0f, MicOrientation::invert));
         EXPECT_EQ (allocations.count(), 0);
     }
 
@@ -93,23 +111,51 @@ namespace
                 harness.set (ParameterIds::trim, 3.0f);
                 harness.settle();
 
-                juce::Random random (output);
+                const auto capsules = testsupport::whiteNoise (8, testsupport::ProcessorHarness::blockSize, output, 0.1f);
                 juce::AudioBuffer<float> block (harness.numBufferChannels(), testsupport::ProcessorHarness::blockSize);
-                juce::MidiBuffer midi;
 
                 long allocations = 0;
                 for (int i = 0; i < 20; ++i)
-                {
-                    for (int c = 0; c < block.getNumChannels(); ++c)
-                        for (int s = 0; s < block.getNumSamples(); ++s)
-                            block.setSample (c, s, c < 8 ? random.nextFloat() * 0.2f - 0.1f : 0.0f);
-
-                    ScopedAllocationCount count;
-                    harness.processor.processBlock (block, midi);
-                    allocations += count.count();
-                }
+                    allocations += allocationsOfOneBlock (harness, block, capsules);
                 EXPECT_EQ (allocations, 0) << "output " << output << " on " << outputSet.getDescription();
             }
+    }
+
+    TEST (RealTime, blocks_allocate_nothing_while_every_setting_is_automated_and_filter_sets_switch)
+    {
+        const auto userFile = testsupport::writeFilterSet (2);
+        testsupport::ProcessorHarness harness;
+        harness.processor.setCustomFilterPath (userFile.getFullPathName());
+
+        // Each setting as a host might automate it, as a function of the block number.
+        using Automation = std::pair<const char*, std::function<float (int)>>;
+        const Automation automations[] = {
+            { ParameterIds::yaw,       [] (int b) { return (float) (b * 7 % 360 - 180); } },
+            { ParameterIds::pitch,     [] (int b) { return (float) (b * 3 % 180 - 90); } },
+            { ParameterIds::roll,      [] (int b) { return (float) (b * 5 % 360 - 180); } },
+            { ParameterIds::highPass,  [] (int b) { return (float) (b / 3 % 2); } },
+            { ParameterIds::hpCutoff,  [] (int b) { return (float) (b % 3); } },
+            { ParameterIds::micWidth,  [] (int b) { return (float) (b * 11 % 360); } },
+            { ParameterIds::micPattern, [] (int b) { return (float) (b % 5) / 4.0f; } },
+            { ParameterIds::msBalance, [] (int b) { return (float) (b % 21 - 10) / 10.0f; } },
+            { ParameterIds::msPattern, [] (int b) { return (float) (b % 9) / 4.0f; } },
+            { ParameterIds::output,    [] (int b) { return (float) (b % 6); } },
+            { ParameterIds::trim,      [] (int b) { return (float) (b % 13 - 6); } },
+            { ParameterIds::filter,    [] (int b) { return (float) std::array { 0, 1, 4, 2, 3, 5 }[(size_t) (b / 40 % 6)]; } },
+        };
+
+        const auto capsules = testsupport::whiteNoise (8, testsupport::ProcessorHarness::blockSize, 3, 0.1f);
+        juce::AudioBuffer<float> block (harness.numBufferChannels(), testsupport::ProcessorHarness::blockSize);
+        long allocations = 0;
+        for (int b = 0; b < 480; ++b)
+        {
+            for (const auto& [id, value] : automations)
+                harness.set (id, value (b));
+            allocations += allocationsOfOneBlock (harness, block, capsules);
+            std::this_thread::sleep_for (std::chrono::milliseconds (2)); // time for the loader
+        }
+        EXPECT_EQ (allocations, 0);
+        userFile.deleteFile();
     }
 
     TEST (RealTime, taking_in_new_filters_allocates_nothing_on_the_audio_thread)

@@ -66,7 +66,7 @@ namespace
         processor.setStateInformation (exact.get(), (int) bytes.size());
 
         EXPECT_EQ (processor.parameters.getRawParameterValue (ParameterIds::trim)->load(), GetParam().readable ? -3.0f : 5.0f);
-        EXPECT_TRUE ((bool) processor.parameters.state.getProperty ("hasLoadedBefore"));
+        EXPECT_EQ ((bool) processor.parameters.state.getProperty ("hasLoadedBefore"), GetParam().readable);
     }
 
     INSTANTIATE_TEST_SUITE_P (Blocks, HostileState, testing::ValuesIn (hostileBlocks()),

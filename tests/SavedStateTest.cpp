@@ -160,14 +160,34 @@ namespace
         EXPECT_EQ (value (processor, id::trim), 7.5f);
     }
 
-    TEST (SavedState, an_empty_block_restores_nothing_but_still_chooses_the_output)
+    TEST (SavedState, an_empty_or_rejected_block_changes_nothing_not_even_the_output_choice)
     {
-        auto processor = processorWithOutput (Set::stereo());
-        set (*processor, id::trim, 5.0f);
-        processor->setStateInformation (nullptr, 0);
+        TessaroAudioProcessor fresh;
+        const auto untouched = save (fresh);
 
-        EXPECT_EQ (value (*processor, id::trim), 5.0f);
-        EXPECT_EQ (value (*processor, id::output), 4.0f);
-        EXPECT_TRUE ((bool) processor->parameters.state.getProperty ("hasLoadedBefore"));
+        const std::pair<const char*, juce::MemoryBlock> rejected[] = {
+            { "empty", {} },
+            { "not a state", juce::MemoryBlock ("garbage!garbage!", 16) },
+            { "another plug-in's", blockWithText (R"(<OtherPlugin><PARAM id="output" value="1"/></OtherPlugin>)") },
+        };
+        for (const auto& [description, block] : rejected)
+        {
+            // Inserted on a stereo track: the first restore chooses the virtual microphone,
+            // then the user chooses FuMa.
+            auto processor = processorWithOutput (Set::stereo());
+            restore (*processor, untouched);
+            set (*processor, id::output, 2.0f);
+            set (*processor, id::trim, 5.0f);
+
+            restore (*processor, block);
+            EXPECT_EQ (value (*processor, id::output), 2.0f) << description;
+            EXPECT_EQ (value (*processor, id::trim), 5.0f) << description;
+        }
+
+        // A processor that never had a state keeps saying so.
+        auto processor = processorWithOutput (Set::stereo());
+        processor->setStateInformation (nullptr, 0);
+        EXPECT_EQ (value (*processor, id::output), 0.0f);
+        EXPECT_FALSE ((bool) processor->parameters.state.getProperty ("hasLoadedBefore"));
     }
 }

@@ -39,7 +39,7 @@ namespace
     {
         const auto& c = GetParam();
         SoundFieldRotation rotation;
-        ASSERT_TRUE (rotation.update (c.yaw, c.pitch, c.roll, c.orientation, 2));
+        ASSERT_TRUE (rotation.update (c.yaw, c.pitch, c.roll, c.orientation));
         expectHarmonicsOf (multiply (rotation.rotationMatrix, sphericalHarmonics (c.heard)), c.leaves);
     }
 
@@ -59,7 +59,7 @@ namespace
     TEST (SoundFieldRotation, invert_negates_exactly_the_channels_odd_in_y_and_z)
     {
         SoundFieldRotation rotation;
-        rotation.update (0, 0, 0, MicOrientation::invert, 2);
+        rotation.update (0, 0, 0, MicOrientation::invert);
 
         const float expectedDiagonal[] = { 1, -1, -1, 1, -1, 1, 1, -1, 1 };
         for (size_t i = 0; i < 9; ++i)
@@ -70,12 +70,12 @@ namespace
     TEST (SoundFieldRotation, user_angles_ramp_from_the_old_rotation_but_a_mounting_change_does_not)
     {
         SoundFieldRotation rotation;
-        rotation.update (0, 0, 0, MicOrientation::upright, 2);
+        rotation.update (0, 0, 0, MicOrientation::upright);
         rotation.rotationChanged = false;
-        EXPECT_FALSE (rotation.update (0, 0, 0, MicOrientation::upright, 2));
+        EXPECT_FALSE (rotation.update (0, 0, 0, MicOrientation::upright));
         EXPECT_FALSE (rotation.rotationChanged);
 
-        ASSERT_TRUE (rotation.update (40, 0, 0, MicOrientation::upright, 2));
+        ASSERT_TRUE (rotation.update (40, 0, 0, MicOrientation::upright));
         EXPECT_TRUE (rotation.rotationChanged);
         const auto left = Direction::fromDegrees (40, 0);
         expectHarmonicsOf (multiply (rotation.previousRotationMatrix, sphericalHarmonics (front)), front);
@@ -83,21 +83,14 @@ namespace
 
         // Mid-ramp, the mounting changes: both ends of the ramp carry the new mounting and
         // the reached yaw, so the switch is immediate.
-        ASSERT_TRUE (rotation.update (40, 0, 0, MicOrientation::endFire, 2));
+        ASSERT_TRUE (rotation.update (40, 0, 0, MicOrientation::endFire));
         const auto top = Direction::fromDegrees (0, 90);
         expectHarmonicsOf (multiply (rotation.previousRotationMatrix, sphericalHarmonics (top)), left);
         expectHarmonicsOf (multiply (rotation.rotationMatrix, sphericalHarmonics (top)), left);
     }
 
-    TEST (SoundFieldRotation, follows_the_working_order_and_reads_other_orientation_values_as_upright)
+    TEST (SoundFieldRotation, reads_other_orientation_values_as_upright)
     {
-        SoundFieldRotation rotation;
-        ASSERT_TRUE (rotation.update (10, 0, 0, MicOrientation::upright, 2));
-        ASSERT_TRUE (rotation.update (10, 0, 0, MicOrientation::upright, 1));
-        EXPECT_EQ (rotation.getOrder(), 1);
-        EXPECT_EQ (rotation.rotationMatrix.getNumRows(), 4u);
-        EXPECT_EQ (rotation.previousRotationMatrix.getNumRows(), 4u);
-
         EXPECT_EQ (micOrientationFromParameter (0.4f), MicOrientation::upright);
         EXPECT_EQ (micOrientationFromParameter (0.6f), MicOrientation::invert);
         EXPECT_EQ (micOrientationFromParameter (2.0f), MicOrientation::endFire);

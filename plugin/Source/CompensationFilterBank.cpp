@@ -1,13 +1,14 @@
 #include "CompensationFilterBank.h"
-#include "FilterSetData.h"
-#include "FilterSetTable.h"
+#include "FilterSetReader.h"
 
 namespace
 {
-    constexpr int numFilters = CompensationFilterBank::numRows * CompensationFilterBank::numCapsules;
+    constexpr int firstUserFileChoice = 4; // "Previous Custom Filter" and "Custom"
 }
 
-CompensationFilterBank::CompensationFilterBank()
+CompensationFilterBank::CompensationFilterBank (std::function<void()> finished)
+    : onLoadFinished (std::move (finished)),
+      convolver ([this] { loadCompensationFilterMat(); })
 {
     formats.registerBasicFormats(); // WAV/BWF, AIFF, FLAC, Ogg Vorbis
 }
@@ -16,6 +17,12 @@ void CompensationFilterBank::prepare (double sampleRateHz, int maximumBlockSize)
 {
     preparedBlockSize = juce::jmax (1, maximumBlockSize);
     convolver.prepare (sampleRateHz, preparedBlockSize);
+
+    // The built-in sets differ by rate; a set that failed may load now (a file restored,
+    // a rate that has a built-in set).
+    const auto rateHz = (int) sampleRateHz;
+    if (hostRateHz.exchange (rateHz) != rateHz || lastLoadFailed.load())
+        request (requestedChoice.load());
 }
 
 void CompensationFilterBank::reset()
@@ -23,51 +30,87 @@ void CompensationFilterBank::reset()
     convolver.reset();
 }
 
-bool CompensationFilterBank::loadBuiltInSet (int filterIndex, int sampleRateHz)
+void CompensationFilterBank::request (int filterChoice) noexcept
 {
-    const auto resource = FilterSetTable::resourceFor (filterIndex, sampleRateHz);
-    if (resource < 0)
-        return false;
-
-    int size = 0;
-    const auto* data = FilterSetData::getNamedResource (FilterSetData::namedResourceList[resource], size);
-    if (data == nullptr)
-        return false;
-
-    // Read straight from the plug-in's image, without copying the file.
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (
-        wav.createReaderFor (new juce::MemoryInputStream (data, (size_t) size, false), true));
-    return reader != nullptr && load (*reader);
+    requestedChoice.store (filterChoice);
+    requestedGeneration.fetch_add (1, std::memory_order_release);
 }
 
-bool CompensationFilterBank::loadFile (const juce::File& file)
+void CompensationFilterBank::setUserFilePath (const juce::String& absolutePath)
 {
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    return reader != nullptr && load (*reader);
+    {
+        const std::lock_guard<std::mutex> lock (loaderStateMutex);
+        userFilePath = absolutePath;
+    }
+    request (requestedChoice.load());
 }
 
-bool CompensationFilterBank::load (juce::AudioFormatReader& reader)
+FilterLoadState CompensationFilterBank::getLoadState() const noexcept
 {
-    const auto length = (int) reader.lengthInSamples;
-    if (reader.numChannels != (unsigned int) numFilters || length <= 0)
+    if (servedGeneration.load (std::memory_order_acquire) != requestedGeneration.load (std::memory_order_acquire))
+        return FilterLoadState::loading;
+    if (lastLoadFailed.load())
+        return FilterLoadState::failed;
+    return convolver.isSettled() ? FilterLoadState::inForce : FilterLoadState::loading;
+}
+
+juce::String CompensationFilterBank::getLoadProblem() const
+{
+    const std::lock_guard<std::mutex> lock (loaderStateMutex);
+    return loadProblem;
+}
+
+bool CompensationFilterBank::hasLoadedUserFile() const
+{
+    if (servedGeneration.load (std::memory_order_acquire) != requestedGeneration.load (std::memory_order_acquire)
+        || lastLoadFailed.load())
         return false;
 
-    juce::AudioBuffer<float> set (numFilters, length);
-    if (! reader.read (&set, 0, length, 0, true, true))
-        return false;
+    const std::lock_guard<std::mutex> lock (loaderStateMutex);
+    return userFileLoaded;
+}
 
-    MatrixConvolver::FilterMatrix filters;
-    for (int r = 0; r < numRows; ++r)
-        for (int k = 0; k < numCapsules; ++k)
+void CompensationFilterBank::loadCompensationFilterMat()
+{
+    const auto generation = requestedGeneration.load (std::memory_order_acquire);
+    if (generation == servedGeneration.load())
+        return;
+
+    const auto choice = requestedChoice.load();
+    const auto userFile = choice >= firstUserFileChoice;
+
+    FilterSetReadResult result;
+    if (userFile)
+    {
+        juce::String path;
         {
-            auto& filter = filters[(size_t) r][(size_t) k];
-            filter.setSize (1, length);
-            filter.copyFrom (0, 0, set, r + numRows * k, 0, length);
+            const std::lock_guard<std::mutex> lock (loaderStateMutex);
+            path = userFilePath;
         }
+        if (juce::File::isAbsolutePath (path))
+            result = FilterSetReader::readFile (juce::File (path), formats);
+        else
+            result.problem = "no filter file has been chosen";
+    }
+    else if (choice >= 0)
+    {
+        result = FilterSetReader::readBuiltInSet (choice, hostRateHz.load());
+    }
 
-    convolver.load (std::move (filters), reader.sampleRate);
-    return true;
+    if (result.filters.has_value())
+        convolver.load (std::move (*result.filters), result.sampleRateHz);
+
+    {
+        const std::lock_guard<std::mutex> lock (loaderStateMutex);
+        loadProblem = result.problem;
+        if (result.filters.has_value())
+            userFileLoaded = userFile;
+    }
+    lastLoadFailed.store (result.problem.isNotEmpty());
+    servedGeneration.store (generation, std::memory_order_release);
+
+    if (onLoadFinished)
+        onLoadFinished();
 }
 
 void CompensationFilterBank::process (const juce::AudioBuffer<float>& capsules,

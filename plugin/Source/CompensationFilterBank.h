@@ -6,17 +6,34 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <array>
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+/** Where the compensation filters stand: the set last asked for is being read or
+    faded in, is in force, or could not be used (the set before it stays in force). */
+enum class FilterLoadState
+{
+    loading,
+    inForce,
+    failed
+};
 
 /** The 8 x 8 matrix of FIR filters that turns the eight capsules into second-order
     ambisonics: output row r is the sum over capsules k of capsule k convolved with filter
     [r][k]. Rows 0-5 are ACN 0-5, rows 6 and 7 are ACN 7 and 8; R (ACN 6) is never made.
 
-    A filter set is one audio file of 64 equally long channels, channel r + 8k holding
-    filter [r][k], at any sample rate (the convolver resamples it).
+    The set comes from a "filter" choice: 0-3 a built-in set for the host's rate, 4 and 5
+    the user's file (see FilterSetReader for what makes a set usable). Asking for a set
+    only raises a request; the convolver's loader thread reads, checks and prepares it and
+    the convolver fades it in. The last request always wins: a request raised while
+    another set is loading is served after it.
 
-    Threading: prepare, process, reset and the loads belong to the audio thread (a load
-    reads a file and allocates, and only happens when the set changes); the convolver
-    prepares a loaded set on its background thread and cross-fades to it.
+    Threading: prepare, reset and process belong to the audio thread (prepare also to the
+    thread that prepares the plug-in); request() is wait-free and may be called from any
+    thread. setUserFilePath, getLoadProblem and hasLoadedUserFile take a lock that the
+    audio thread never takes. The request is a generation counter (raised by any thread,
+    served by the loader), so a newer request is never cleared by an older load finishing.
 */
 class CompensationFilterBank
 {
@@ -24,21 +41,34 @@ public:
     static constexpr int numRows = 8;
     static constexpr int numCapsules = 8;
 
-    CompensationFilterBank();
+    /** `onLoadFinished` runs on the loader thread after every request it served, loaded
+        or not. */
+    explicit CompensationFilterBank (std::function<void()> onLoadFinished = {});
 
-    /** Sizes the work buffers and prepares the convolver. */
+    /** Sizes the work buffers and prepares the convolver; asks for the set again when the
+        rate changed or the last set could not be used. */
     void prepare (double sampleRateHz, int maximumBlockSize);
 
     /** Clears every path's history. */
     void reset();
 
-    /** Loads the built-in set `filterIndex` (0 "Type 1" ... 3 "Type 2 LN") for a host
-        rate. Returns false, loading nothing, for a rate with no built-in set. */
-    bool loadBuiltInSet (int filterIndex, int sampleRateHz);
+    /** Asks for the set that "filter" choice `filterChoice` names. Wait-free. */
+    void request (int filterChoice) noexcept;
 
-    /** Loads a user's set from any format the registered readers open. Returns false,
-        loading nothing, when no reader opens the file or it has not exactly 64 channels. */
-    bool loadFile (const juce::File& file);
+    /** Names the user's filter file (an absolute path) and asks for the set again. Not on
+        the audio thread. */
+    void setUserFilePath (const juce::String& absolutePath);
+
+    /** Where the set last asked for stands. Wait-free. */
+    FilterLoadState getLoadState() const noexcept;
+
+    /** Why the set last asked for could not be used; empty when it could. Not on the
+        audio thread. */
+    juce::String getLoadProblem() const;
+
+    /** True when the set last asked for is the user's file and it loaded (it may still
+        be fading in). Not on the audio thread. */
+    bool hasLoadedUserFile() const;
 
     /** Convolves capsule k (buffer channel channelMap[k]) through the filters of the
         first `numInputs` rows and capsules and writes the sums into `ambisonic` (9
@@ -49,16 +79,31 @@ public:
                   int numInputs,
                   juce::AudioBuffer<float>& ambisonic);
 
-    /** True once the filters loaded so far are in force (no load or cross-fade pending). */
-    bool isSettled() const noexcept { return convolver.isSettled(); }
-
     /** The ACN channel that row `row` produces. */
     static constexpr int acnOfRow (int row) { return FilterSetTable::acnOfRow (row); }
 
 private:
-    bool load (juce::AudioFormatReader& reader);
+    /** Loader thread: serves the newest request, if there is one it has not served. */
+    void loadCompensationFilterMat();
 
-    juce::AudioFormatManager formats;
+    const std::function<void()> onLoadFinished;
+
+    // Raised by any thread, served by the loader thread.
+    std::atomic<int> requestedChoice { -1 };
+    std::atomic<unsigned int> requestedGeneration { 0 };
+    std::atomic<unsigned int> servedGeneration { 0 };
+    std::atomic<int> hostRateHz { 0 };
+    std::atomic<bool> lastLoadFailed { false };
+
+    // The user's file and the outcome of the last load, for the message and loader threads.
+    mutable std::mutex loaderStateMutex;
+    juce::String userFilePath;
+    juce::String loadProblem;
+    bool userFileLoaded = false;
+
+    juce::AudioFormatManager formats; // loader thread only
+    int preparedBlockSize = 0;        // audio thread only
+
+    // Last, so that its loader thread stops before anything it uses goes.
     MatrixConvolver convolver;
-    int preparedBlockSize = 0;
 };

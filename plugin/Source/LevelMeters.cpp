@@ -1,8 +1,8 @@
 #include "LevelMeters.h"
 
-void LevelMeters::prepare (double sampleRateHz, int samplesPerBlock)
+void LevelMeters::prepare (double sampleRateHz)
 {
-    coefficient = 1.0f - std::exp ((float) samplesPerBlock / ((float) sampleRateHz * -0.25f));
+    smoothingSamples = (float) sampleRateHz * 0.25f;
 }
 
 void LevelMeters::reset (double sampleRateHz)
@@ -22,6 +22,7 @@ int LevelMeters::measure (const juce::AudioBuffer<float>& buffer, const int* cha
 {
     const auto numSamples = buffer.getNumSamples();
     numMeasured = juce::jlimit (0, maxChannels, numMeasured);
+    const auto coefficient = 1.0f - std::exp (-(float) numSamples / smoothingSamples);
     int numActive = 0;
 
     for (int k = 0; k < numMeasured; ++k)

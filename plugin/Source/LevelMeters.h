@@ -7,7 +7,9 @@
 
 /** Smoothed RMS and peak levels and clip-hold counters of up to nine channels.
 
-    Per block of N samples, with a the per-block coefficient of a 0.25 s smoother:
+    Per block of N samples, with a = 1 - exp (-N / (0.25 s x rate)) the coefficient of a
+    0.25 s smoother for that block's own length, so that levels fall at the same rate in
+    seconds whatever blocks the host sends:
       rms state  s = a rms + (1 - a) s
       peak state p = max (peak, (1 - a) p + a peak)   (rises at once, falls like the RMS)
       clip hold  c = N when the block reached full scale; then grows by N per block and
@@ -26,8 +28,8 @@ public:
     /** An input counts as active above this peak: the smallest float step at 1.0. */
     static constexpr float activityThreshold = 1.1920929e-7f;
 
-    /** Sets the smoothing for blocks of `samplesPerBlock` at `sampleRateHz`. */
-    void prepare (double sampleRateHz, int samplesPerBlock);
+    /** Sets the rate that the smoothing's time constant is counted in. */
+    void prepare (double sampleRateHz);
 
     /** Zeroes every level and counter; clip lights hold for five seconds at `sampleRateHz`. */
     void reset (double sampleRateHz);
@@ -43,7 +45,7 @@ public:
     bool isClipping (int meter) const noexcept { return clipCounters[(size_t) meter].load (std::memory_order_relaxed) > 0; }
 
 private:
-    float coefficient = 1.0f;
+    float smoothingSamples = 12000.0f; // 0.25 s at the prepared rate
     int clipHoldSamples = 0;
 
     // Audio thread only.

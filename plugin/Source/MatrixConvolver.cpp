@@ -242,6 +242,9 @@ public:
             // Raised before looking, so that a set taken from the queue is never unseen.
             owner.loaderBusy.store (true);
 
+            if (owner.backgroundWork)
+                owner.backgroundWork();
+
             if (auto* raw = owner.pendingFilterSet.exchange (nullptr))
             {
                 std::shared_ptr<const FilterSet> set (raw);
@@ -282,7 +285,8 @@ private:
 };
 
 //==============================================================================
-MatrixConvolver::MatrixConvolver()
+MatrixConvolver::MatrixConvolver (std::function<void()> work)
+    : backgroundWork (std::move (work))
 {
     // Until filters arrive, every path passes its input through.
     auto identity = std::make_shared<FilterSet>();
@@ -342,6 +346,7 @@ void MatrixConvolver::prepare (double sampleRateHz, int maximumBlockSize)
     }
     current = build (*set);
     fadingOut.reset();
+    crossFading.store (false);
     delete readyEngine.exchange (nullptr);
 }
 
@@ -361,7 +366,7 @@ void MatrixConvolver::load (FilterMatrix&& filters, double filterSampleRateHz)
 bool MatrixConvolver::isSettled() const noexcept
 {
     return pendingFilterSet.load() == nullptr && ! loaderBusy.load() && readyEngine.load() == nullptr
-        && ! rebuildRequested.load() && fadingOut == nullptr;
+        && ! rebuildRequested.load() && ! crossFading.load();
 }
 
 void MatrixConvolver::retire (Engine* engine) noexcept
@@ -388,14 +393,20 @@ void MatrixConvolver::process (const float* const* inputs, int numInputs, float*
         retire (engine);
     }
 
-    if (auto* arrived = readyEngine.exchange (nullptr))
+    if (readyEngine.load() != nullptr)
     {
+        // Raised before the engine leaves the hand-over, so that isSettled never sees
+        // the engine in neither place.
+        crossFading.store (true);
+        auto* arrived = readyEngine.exchange (nullptr); // only this thread empties it
+
         if (arrived->generation != generation.load())
         {
             // Made for an earlier block size or rate: have it made again (the loader looks
             // every 50 ms; waking it would take a lock here).
             retire (arrived);
             rebuildRequested.store (true);
+            crossFading.store (fadingOut != nullptr);
         }
         else
         {
@@ -430,5 +441,8 @@ void MatrixConvolver::process (const float* const* inputs, int numInputs, float*
 
     fadeSamplesDone += numSamples;
     if (fadeSamplesDone >= fadeLength)
+    {
         retire (fadingOut.release());
+        crossFading.store (false);
+    }
 }

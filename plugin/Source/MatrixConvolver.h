@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <functional>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -21,12 +22,13 @@
     Filters are handed over with load() and prepared (resampled to the processing rate,
     partitioned, transformed) on the convolver's one background thread; the audio thread
     then cross-fades from the old filters to the new ones over 50 ms. Before any load
-    every path passes its input through unchanged.
+    every path passes its input through unchanged. The owner may give that thread more
+    work of the same kind (reading filter files): it runs before each look for new filters,
+    at least every 50 ms.
 
     Threading: process and reset belong to the audio thread and never lock, wait or
-    allocate. load may be called from any thread: it allocates the hand-over and wakes
-    the loader (an instant inside the loader's wake-up lock), so on the audio thread it
-    belongs only where a new filter set is being read anyway. prepare must not run
+    allocate. load allocates and wakes the loader (an instant inside the loader's wake-up
+    lock): call it from any thread but the audio thread. prepare must not run
     concurrently with process.
 */
 class MatrixConvolver
@@ -37,7 +39,9 @@ public:
     /** filters[row][input], one channel each; any lengths. */
     using FilterMatrix = std::array<std::array<juce::AudioBuffer<float>, numChannels>, numChannels>;
 
-    MatrixConvolver();
+    /** `backgroundWork`, if given, runs on the loader thread before each look for new
+        filters; it may call load(). */
+    explicit MatrixConvolver (std::function<void()> backgroundWork = {});
     ~MatrixConvolver();
 
     /** Sets the processing rate and the largest block; rebuilds the filters for them. */
@@ -50,7 +54,8 @@ public:
     void load (FilterMatrix&& filters, double filterSampleRateHz);
 
     /** True once everything loaded so far is in force and no cross-fade is running.
-        Audio thread (offline rendering waits for this before the audio that counts). */
+        Any thread, wait-free (offline rendering waits for this before the audio that
+        counts). */
     bool isSettled() const noexcept;
 
     /** Convolves `numSamples` (at most the prepared block size) of inputs 0..numInputs-1
@@ -80,6 +85,7 @@ private:
     std::atomic<bool> loaderBusy { false };
     std::atomic<Engine*> readyEngine { nullptr };
     std::array<std::atomic<Engine*>, 8> retiredEngines {};
+    std::atomic<bool> crossFading { false }; // written on the audio thread, read anywhere
 
     // Audio thread only.
     std::unique_ptr<Engine> current, fadingOut;
@@ -87,5 +93,6 @@ private:
     int fadeSamplesDone = 0, fadeLength = 2400;
     std::array<juce::AudioBuffer<float>, 2> fadeBuffers;
 
+    const std::function<void()> backgroundWork;
     std::unique_ptr<Loader> loader;
 };

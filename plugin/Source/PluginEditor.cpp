@@ -120,6 +120,13 @@ TessaroAudioProcessorEditor::TessaroAudioProcessorEditor (TessaroAudioProcessor&
     filterBox.addListener (this);
     filterBox.setColour (juce::ComboBox::textColourId, colour::midGrey);
     filterChoiceBeforeCustom = filterBox.getSelectedItemIndex();
+    openFilterFileDialog = [this] { openCustomFilterChooser(); };
+
+    // Says why the filters asked for are not playing; empty while they are.
+    addAndMakeVisible (filterProblemLabel);
+    filterProblemLabel.setJustificationType (juce::Justification::centredRight);
+    filterProblemLabel.setColour (juce::Label::textColourId, colour::lightGrey);
+    filterProblemLabel.setFont (11.0f);
 
     const auto degrees = degreeSign();
     auto knob = [] (float startAngle, float endAngle, bool stopAtEnd)
@@ -251,6 +258,7 @@ TessaroAudioProcessorEditor::TessaroAudioProcessorEditor (TessaroAudioProcessor&
     // Member names as IDs, for tools and tests.
     auto name = [] (juce::Component& component, const juce::String& text) { component.setComponentID (text); };
     name (outputBox, "outputBox");                 name (filterBox, "filterBox");
+    name (filterProblemLabel, "filterProblemLabel");
     name (trimSlider, "trimSlider");               name (trimValue, "trimValue");
     name (yawKnob, "yawKnob");                     name (yawValue, "yawValue");
     name (pitchKnob, "pitchKnob");                 name (pitchValue, "pitchValue");
@@ -293,6 +301,10 @@ TessaroAudioProcessorEditor::TessaroAudioProcessorEditor (TessaroAudioProcessor&
 
 TessaroAudioProcessorEditor::~TessaroAudioProcessorEditor()
 {
+    // Closed under an open dialog: nothing was chosen, so the choice goes back.
+    if (choosingFilterFile)
+        setParameter (ParameterIds::filter, (float) filterChoiceBeforeCustom);
+
     setLookAndFeel (nullptr);
 }
 
@@ -329,6 +341,7 @@ void TessaroAudioProcessorEditor::resized()
     rollKnob.setBounds (585, 77, 164, 164);
     outputBox.setBounds (520, 383, 123, 20);
     filterBox.setBounds (545, 15, 120, 20);
+    filterProblemLabel.setBounds (285, 37, 380, 14);
     highPassButton.setBounds (228, 258, 54, 54);
     highPassIcon.setBounds (highPassButton.getBounds());
     cutoff80Button.setBounds (211, 265, 7, 8);

@@ -9,8 +9,8 @@
 // visibility, texts, pictures and transforms. A 33 ms timer refreshes what the processor
 // publishes; parameters change only through the parameter tree.
 //
-// Threading: message thread only. Meter levels, clip counters, the reload flag and the
-// decoders' gains come from the audio thread through the processor's hand-overs.
+// Threading: message thread only. Meter levels, clip counters, the filters' load state and
+// the decoders' gains come from the other threads through the processor's hand-overs.
 
 #include "DirectivityPatternDrawer.h"
 #include "Meter.h"
@@ -42,6 +42,11 @@ public:
     /** What the custom-filter dialog hands back: the picked file, or none when the user
         cancelled. */
     void customFilterChosen (const juce::File& file);
+
+    /** Opens the dialog that picks a filter file, which answers through
+        customFilterChosen. Tests put a stand-in here, as no dialog can open without a
+        display. */
+    std::function<void()> openFilterFileDialog;
 
     /** A meter level in dB: 20 log10 x, not below -100; -100 for silence. */
     static float toDb (float linear);
@@ -85,6 +90,7 @@ private:
     void showMeter (Meter&, PeakLight&, const LevelMeters&, int channel);
     void setParameter (const char* id, float value);
     void openCustomFilterChooser();
+    void showFilterProblem();
 
     Tarnwick_LookAndFeel lookAndFeel;
     juce::AudioProcessorValueTreeState& valueTreeState;
@@ -94,6 +100,7 @@ private:
 
     juce::ComboBox outputBox, filterBox;
     std::unique_ptr<ComboBoxAttachment> outputAttachment, filterAttachment;
+    juce::Label filterProblemLabel;
     juce::Slider trimSlider;
     std::unique_ptr<SliderAttachment> trimAttachment;
     juce::Slider trimValue;
@@ -167,8 +174,11 @@ private:
     int shownOrientation = -1;
     float shownHpCutoff = -1.0f, shownHighPass = -1.0f;
 
-    // The filter choice before "Custom" was picked, restored when the dialog is cancelled.
+    // The filter choice before "Custom" was picked, restored when the dialog is cancelled
+    // or the window closes under it. While the dialog is open, changes of the box are the
+    // processor's (a loaded file becoming "Previous Custom Filter"), not the user's choice.
     int filterChoiceBeforeCustom = 0;
+    bool choosingFilterFile = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaroAudioProcessorEditor)
 };

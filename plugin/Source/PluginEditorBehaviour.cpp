@@ -43,6 +43,7 @@ void TessaroAudioProcessorEditor::timerCallback()
     updateMicPatternRange();
     setOrientationStateImage();
     updateHighPassIcon();
+    showFilterProblem();
 
     const auto& inputs = processor.getInputMeters();
     for (int i = 0; i < (int) inputMeters.size(); ++i)
@@ -218,14 +219,28 @@ void TessaroAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
         repaint();
         setRChannelButtonColour();
     }
-    else if (box == &filterBox)
+    else if (box == &filterBox && ! choosingFilterFile)
     {
         const auto index = filterBox.getSelectedItemIndex();
         if (index == customFilterItemId)
-            openCustomFilterChooser();
+        {
+            choosingFilterFile = true;
+            openFilterFileDialog();
+        }
         else if (index >= 0)
+        {
             filterChoiceBeforeCustom = index;
+        }
     }
+}
+
+void TessaroAudioProcessorEditor::showFilterProblem()
+{
+    const auto text = processor.getCompensationFilterState() == FilterLoadState::failed
+                          ? "Filters not loaded: " + processor.getCompensationFilterProblem()
+                          : juce::String();
+    if (text != filterProblemLabel.getText())
+        filterProblemLabel.setText (text, juce::dontSendNotification);
 }
 
 void TessaroAudioProcessorEditor::openCustomFilterChooser()
@@ -242,6 +257,8 @@ void TessaroAudioProcessorEditor::openCustomFilterChooser()
 
 void TessaroAudioProcessorEditor::customFilterChosen (const juce::File& file)
 {
+    choosingFilterFile = false;
+
     if (file == juce::File())
     {
         // Cancelled: the attachment has already moved "filter" to "Custom"; take it back.
@@ -252,8 +269,6 @@ void TessaroAudioProcessorEditor::customFilterChosen (const juce::File& file)
 
     filterBox.changeItemText (customFilterItemId, file.getFileNameWithoutExtension());
     filterBox.setItemEnabled (customFilterItemId, true);
-    // The path is in the state before the flag goes up (release), so the audio thread,
-    // which acquires the flag, reads the new path.
     processor.setCustomFilterPath (file.getFullPathName());
 }
 

@@ -17,6 +17,10 @@ namespace
     constexpr float highPassCutoffsHz[] = { 80.0f, 120.0f, 160.0f };
     constexpr float previousCustomFilter = 4.0f, customFilter = 5.0f;
 
+    /** "Previous Custom Filter" and "Custom" both play the user's file: moving between
+        them loads nothing. */
+    int filterSourceOfChoice (float filter) { return juce::jmin ((int) filter, (int) previousCustomFilter); }
+
     // A 7.1 track carries the capsules as L, C, R, Lss, Rss, Lsr, Rsr, LFE; JUCE orders
     // 7.1 as L, R, C, LFE, Lss, Rss, Lsr, Rsr.
     constexpr std::array<int, 8> surround71CapsuleChannels { 0, 2, 1, 4, 5, 6, 7, 3 };
@@ -62,7 +66,8 @@ TessaroAudioProcessor::TessaroAudioProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::ambisonic (2), true)),
       parameters (*this, nullptr, ProcessorProperties::stateType, createParameterLayout()),
       parameterValues (parameters),
-      filterParameter (*parameters.getParameter (ParameterIds::filter))
+      filterParameter (*parameters.getParameter (ParameterIds::filter)),
+      filterBank ([this] { triggerAsyncUpdate(); })
 {
     // Start from an empty tree so that the two properties come first in every saved state.
     parameters.replaceState (juce::ValueTree (ProcessorProperties::stateType));
@@ -76,8 +81,9 @@ TessaroAudioProcessor::TessaroAudioProcessor()
             parameters.state.getChildWithProperty ("id", ranged->getParameterID())
                 .setProperty ("value", ranged->convertFrom0to1 (ranged->getValue()), nullptr);
 
-    // Five zero coefficients until prepareToPlay knows the sample rate.
+    // Designed in place from now on, so that a cut-off change allocates nothing.
     highPassFilter.state = new juce::dsp::IIR::Coefficients<float>();
+    updateHighPassCoefficients (lastHpCutoff);
 
     parameters.getParameter (ParameterIds::output)->addListener (&outputChangeWatcher);
 }
@@ -91,21 +97,23 @@ const juce::String TessaroAudioProcessor::getName() const { return JucePlugin_Na
 
 void TessaroAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    preparedBlockSize = juce::jmax (1, samplesPerBlock);
+    // Without a rate there is nothing to convert with: blocks stay silent until a real one.
+    if (! (sampleRate > 0.0))
+    {
+        preparedBlockSize = 0;
+        return;
+    }
 
-    inputMeters.prepare (sampleRate, samplesPerBlock);
-    outputMeters.prepare (sampleRate, samplesPerBlock);
+    preparedBlockSize = juce::jmax (1, samplesPerBlock);
+    lastSampleRate = sampleRate;
+
+    inputMeters.prepare (sampleRate);
+    outputMeters.prepare (sampleRate);
     filterBank.prepare (sampleRate, preparedBlockSize);
     ambisonicBuffer.setSize (numAmbisonicChannels, preparedBlockSize);
     fumaBuffer.setSize (numAmbisonicChannels, preparedBlockSize);
     virtualMicBufferL.setSize (1, preparedBlockSize);
     virtualMicBufferR.setSize (1, preparedBlockSize);
-
-    if (sampleRate != lastSampleRate)
-    {
-        lastSampleRate = sampleRate;
-        loadCompensationFilterMat();
-    }
 
     updateHighPassCoefficients (juce::jlimit (0, 2, (int) parameterValues.hpCutoff->load()));
     highPassFilter.prepare ({ sampleRate, (juce::uint32) preparedBlockSize, (juce::uint32) numCapsules });
@@ -115,8 +123,8 @@ void TessaroAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 
 void TessaroAudioProcessor::updateHighPassCoefficients (int cutoffIndex)
 {
-    auto designed = juce::dsp::IIR::Coefficients<float>::makeHighPass (lastSampleRate, highPassCutoffsHz[cutoffIndex]);
-    *highPassFilter.state = *designed;
+    // Assigned into the existing set, whose storage is kept.
+    *highPassFilter.state = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (lastSampleRate, highPassCutoffsHz[cutoffIndex]);
     lastHpCutoff = cutoffIndex;
 }
 
@@ -147,14 +155,13 @@ void TessaroAudioProcessor::updateParameters()
     rotation.update (parameterValues.yaw->load(),
                      parameterValues.pitch->load(),
                      parameterValues.roll->load(),
-                     micOrientationFromParameter (parameterValues.orientation->load()),
-                     ambisonicOrder);
+                     micOrientationFromParameter (parameterValues.orientation->load()));
 
-    const auto filter = parameterValues.filter->load();
-    if (filterReloadRequested.load (std::memory_order_acquire) || filter != lastFilter)
+    const auto filterSource = filterSourceOfChoice (parameterValues.filter->load());
+    if (filterSource != requestedFilterSource)
     {
-        loadCompensationFilterMat();
-        lastFilter = filter;
+        filterBank.request (filterSource);
+        requestedFilterSource = filterSource;
     }
 
     virtualMicrophones.update ({ output,
@@ -176,6 +183,13 @@ void TessaroAudioProcessor::processorLayoutsChanged()
 void TessaroAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+
+    // A host that plays before preparing gets silence: there is nothing to convert with.
+    if (preparedBlockSize == 0)
+    {
+        buffer.clear();
+        return;
+    }
 
     // A host may hand over more than it announced: take it in prepared-size pieces.
     const auto numSamples = buffer.getNumSamples();
@@ -347,46 +361,21 @@ void TessaroAudioProcessor::setCurrentProgram (int) {}
 const juce::String TessaroAudioProcessor::getProgramName (int) { return {}; }
 void TessaroAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void TessaroAudioProcessor::loadCompensationFilterMat()
-{
-    const auto filter = parameterValues.filter->load();
-
-    if (filter < previousCustomFilter)
-    {
-        // At a rate without a built-in set the request stays, and costs nothing to retry.
-        if (filterBank.loadBuiltInSet ((int) filter, (int) getSampleRate()))
-            filterReloadRequested.store (false, std::memory_order_release);
-        return;
-    }
-
-    juce::String path;
-    {
-        const juce::SpinLock::ScopedLockType lock (customFilterPathLock);
-        path = customFilterPath;
-    }
-
-    const auto loaded = juce::File::isAbsolutePath (path) && filterBank.loadFile (juce::File (path));
-
-    // A file that does not load is not read again on every block.
-    filterReloadRequested.store (false, std::memory_order_release);
-
-    // Once loaded, the file becomes the remembered choice, for the host and the saved state.
-    if (loaded && filter == customFilter)
-        filterParameter.setValueNotifyingHost (filterParameter.convertTo0to1 (previousCustomFilter));
-}
-
 void TessaroAudioProcessor::setCustomFilterPath (const juce::String& absolutePath)
 {
     parameters.state.setProperty (ProcessorProperties::customFilterPath, absolutePath, nullptr);
-    takeCustomFilterPathFromState();
-    filterReloadRequested.store (true, std::memory_order_release);
+    filterBank.setUserFilePath (absolutePath);
 }
 
-void TessaroAudioProcessor::takeCustomFilterPathFromState()
+void TessaroAudioProcessor::handleAsyncUpdate()
 {
-    const auto path = parameters.state.getProperty (ProcessorProperties::customFilterPath).toString();
-    const juce::SpinLock::ScopedLockType lock (customFilterPathLock);
-    customFilterPath = path;
+    followUpFilterLoad();
+}
+
+void TessaroAudioProcessor::followUpFilterLoad()
+{
+    if (parameterValues.filter->load() == customFilter && filterBank.hasLoadedUserFile())
+        filterParameter.setValueNotifyingHost (filterParameter.convertTo0to1 (previousCustomFilter));
 }
 
 void TessaroAudioProcessor::updateDirectivityPatterns()

@@ -19,9 +19,12 @@
 
     Threading: constructed, saved and restored on the message thread; prepareToPlay,
     reset and processBlock run on the audio thread. Settings reach the audio thread by
-    polling the parameter tree's atomics at the start of each block.
+    polling the parameter tree's atomics at the start of each block. Filter sets are
+    read on the filter bank's loader thread; when a load finishes, that thread posts
+    followUpFilterLoad to the message thread, which alone writes parameters.
 */
-class TessaroAudioProcessor : public juce::AudioProcessor
+class TessaroAudioProcessor : public juce::AudioProcessor,
+                              private juce::AsyncUpdater
 {
 public:
     TessaroAudioProcessor();
@@ -64,32 +67,27 @@ public:
     /** The parameter tree; its state also carries "customFiltMat" and "hasLoadedBefore". */
     juce::AudioProcessorValueTreeState parameters;
 
-    /** Raised by the message thread (a user's filter file, a restored state); the audio
-        thread loads the compensation filters at its next block and lowers it. */
-    std::atomic<bool> filterReloadRequested { true };
-
     /** Turns the parameters' current values into processing state: the compensation
-        filters, the sound-field rotation and the virtual microphones. Audio thread, at
-        the start of every block. */
+        filter request, the sound-field rotation, the virtual microphones and the high-pass.
+        Audio thread, at the start of every block; allocates nothing. */
     void updateParameters();
 
-    /** Loads the compensation filters that "filter" selects for the host's sample rate,
-        or the user's file for "Previous Custom Filter" and "Custom". A built-in set at a
-        rate without one stays requested; a user file that does not load is given up until
-        the choice, the file or the sample rate changes. Audio thread. */
-    void loadCompensationFilterMat();
+    /** Where the compensation filters that "filter" asks for stand. Any thread, wait-free:
+        offline rendering plays silence until they are in force or have failed. */
+    FilterLoadState getCompensationFilterState() const noexcept { return filterBank.getLoadState(); }
 
-    /** True once the compensation filters asked for are loaded and in force; false while
-        a load is pending, running or cross-fading, and at a rate without the chosen
-        built-in set. Audio thread: offline rendering plays silence until this holds. */
-    bool areCompensationFiltersSettled() const noexcept
-    {
-        return ! filterReloadRequested.load (std::memory_order_acquire) && filterBank.isSettled();
-    }
+    /** Why the filters asked for could not be used ("set.wav has 63 channels; ..."), or
+        empty. Not on the audio thread. */
+    juce::String getCompensationFilterProblem() const { return filterBank.getLoadProblem(); }
 
-    /** Chooses the user's filter file: stores the path in the state and asks the audio
-        thread to load it. Message thread. */
+    /** Chooses the user's filter file: stores the path in the state and asks for it to be
+        loaded. Message thread. */
     void setCustomFilterPath (const juce::String& absolutePath);
+
+    /** What follows a finished filter load on the message thread: a file loaded under
+        "Custom" becomes "Previous Custom Filter", for the host and the saved state. Runs
+        by itself through the message loop after every load. */
+    void followUpFilterLoad();
 
     /** Recomputes the two virtual microphones' polar responses for display from their
         current gains. Message thread. */
@@ -149,12 +147,12 @@ private:
         std::atomic<bool> changed { false };
     };
 
+    void handleAsyncUpdate() override;
     void processChunk (juce::AudioBuffer<float>& buffer);
     void applyTrim (juce::AudioBuffer<float>& buffer);
     void rotateInto (juce::AudioBuffer<float>& buffer, int numAmbisonic);
     void decodeInto (juce::AudioBuffer<float>& buffer);
     void updateHighPassCoefficients (int cutoffIndex);
-    void takeCustomFilterPathFromState();
     void repairCustomFilterChoice();
     void chooseOutputForChannelCount();
 
@@ -162,12 +160,7 @@ private:
     juce::RangedAudioParameter& filterParameter;
 
     CompensationFilterBank filterBank;
-    float lastFilter = 0.0f; // audio thread: the "filter" value last loaded
-
-    // The user's filter file, copied out of the state for the audio thread, which must not
-    // read the state tree while the message thread may replace it.
-    juce::SpinLock customFilterPathLock;
-    juce::String customFilterPath { "None" };
+    int requestedFilterSource = -1; // audio thread: the set last asked of the filter bank
 
     SoundFieldRotation rotation;
     VirtualMicrophonePair virtualMicrophones;
@@ -183,9 +176,6 @@ private:
     // Set when the layout changes (comparing channel sets can allocate), read per block.
     std::atomic<bool> inputIsSurround71 { false };
     OutputChangeWatcher outputChangeWatcher;
-
-    // Message thread only: whether the state restored last had been restored before.
-    bool hasLoadedBefore = false;
 
     // Everything below is written and read on the audio thread only.
     double lastSampleRate = 48000.0;

@@ -39,25 +39,24 @@ void TessaroAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void TessaroAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // JUCE's reader takes a block only if it has more than 8 bytes, the magic and a
-    // positive length, and never reads past the block.
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-    {
-        if (xml->getTagName().equalsIgnoreCase (ProcessorProperties::stateType))
-        {
-            const auto previousPath = parameters.state.getProperty (ProcessorProperties::customFilterPath).toString();
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
-            hasLoadedBefore = (bool) parameters.state.getProperty (ProcessorProperties::hasLoadedBefore, false);
-            takeCustomFilterPathFromState();
+    // positive length, and never reads past the block. A state that cannot be used
+    // changes nothing, the output choice included.
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (ProcessorProperties::stateType))
+        return;
 
-            // Another file under the same "filter" choice must be loaded too.
-            if (parameters.state.getProperty (ProcessorProperties::customFilterPath).toString() != previousPath)
-                filterReloadRequested.store (true, std::memory_order_release);
-        }
-    }
+    const auto previousPath = parameters.state.getProperty (ProcessorProperties::customFilterPath).toString();
+    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    const auto restoredBefore = (bool) parameters.state.getProperty (ProcessorProperties::hasLoadedBefore, false);
+
+    // Another file under the same "filter" choice must be loaded too.
+    const auto path = parameters.state.getProperty (ProcessorProperties::customFilterPath).toString();
+    if (path != previousPath)
+        filterBank.setUserFilePath (path);
 
     repairCustomFilterChoice();
 
-    if (! hasLoadedBefore)
+    if (! restoredBefore)
         chooseOutputForChannelCount();
 
     parameters.state.setProperty (ProcessorProperties::hasLoadedBefore, true, nullptr);

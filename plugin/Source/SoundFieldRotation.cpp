@@ -36,28 +36,26 @@ SoundFieldRotation::SoundFieldRotation()
 {
 }
 
-bool SoundFieldRotation::update (float yawDegrees, float pitchDegrees, float rollDegrees,
-                                 MicOrientation orientation, int order)
+bool SoundFieldRotation::update (float yawDegrees, float pitchDegrees, float rollDegrees, MicOrientation orientation) noexcept
 {
     const auto mounting = mountingAngles (orientation);
 
     // Only the mounting's pitch tells the three mountings apart ("Invert" and "Upright"
     // differ in pitch too), so it stands for the whole mounting here.
     if (yawDegrees == lastYaw && pitchDegrees == lastPitch && rollDegrees == lastRoll
-        && mounting.pitchDegrees == orientationPitch && order == ambisonicOrder)
+        && mounting.pitchDegrees == orientationPitch)
         return false;
 
-    ambisonicOrder = order;
     orientationPitch = mounting.pitchDegrees;
 
-    const auto correction = calculateRotationMatrix (mounting.yawDegrees, mounting.pitchDegrees, 0.0f, order);
-    previousRotationMatrix = calculateRotationMatrix (lastYaw, -lastPitch, -lastRoll, order) * correction;
+    const auto correction = rotationFromAngles (mounting.yawDegrees, mounting.pitchDegrees, 0.0f);
+    copyRotation (rotationFromAngles (lastYaw, -lastPitch, -lastRoll) * correction, previousRotationMatrix);
     rotationChanged = true;
 
     lastYaw = yawDegrees;
     lastPitch = pitchDegrees;
     lastRoll = rollDegrees;
-    rotationMatrix = calculateRotationMatrix (yawDegrees, -pitchDegrees, -rollDegrees, order) * correction;
+    copyRotation (rotationFromAngles (yawDegrees, -pitchDegrees, -rollDegrees) * correction, rotationMatrix);
     return true;
 }
 
@@ -66,7 +64,7 @@ void SoundFieldRotation::completeRamp() noexcept
     if (! rotationChanged)
         return;
 
-    // Both matrices always have the working order's size; copy in place.
+    // Both matrices are always 9 x 9; copy in place.
     const auto size = rotationMatrix.getNumRows() * rotationMatrix.getNumColumns();
     std::copy (rotationMatrix.begin(), rotationMatrix.begin() + size, previousRotationMatrix.begin());
     rotationChanged = false;

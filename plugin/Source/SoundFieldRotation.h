@@ -14,13 +14,14 @@ enum class MicOrientation
 MicOrientation micOrientationFromParameter (float value) noexcept;
 
 /** The rotation applied to the converted sound field: the mounting correction first, then
-    the user's yaw, pitch and roll (degrees), at the working order.
+    the user's yaw, pitch and roll (degrees).
 
-    Holds the matrix now in force and the one the next block ramps from. Yaw, pitch and
-    roll changes ramp from the old user rotation; a change of mounting or order takes
-    effect at once, because both matrices are rebuilt with the new mounting and size.
+    Holds the matrix now in force and the one the next block ramps from, both at second
+    order; a first-order chain uses their top-left 4 x 4 blocks, which are the first-order
+    rotation. Yaw, pitch and roll changes ramp from the old user rotation; a change of
+    mounting takes effect at once, because both matrices are rebuilt with the new mounting.
 
-    Threading: audio thread only. update() allocates, but only when something changed.
+    Threading: audio thread only. Allocates nothing after construction.
 */
 class SoundFieldRotation
 {
@@ -30,10 +31,9 @@ public:
     /** Applies the current settings. Returns true (and raises rotationChanged) when the
         matrices were rebuilt. Positive pitch moves a frontal source down and positive roll
         moves a source on the left down, so both are applied negated. */
-    bool update (float yawDegrees, float pitchDegrees, float rollDegrees,
-                 MicOrientation orientation, int order);
+    bool update (float yawDegrees, float pitchDegrees, float rollDegrees, MicOrientation orientation) noexcept;
 
-    /** The rotation in force, (order + 1)^2 square. */
+    /** The rotation in force, 9 x 9. */
     juce::dsp::Matrix<float> rotationMatrix;
 
     /** The rotation the next block ramps from; the chain copies rotationMatrix into it
@@ -47,10 +47,7 @@ public:
         Allocates nothing. */
     void completeRamp() noexcept;
 
-    int getOrder() const noexcept { return ambisonicOrder; }
-
 private:
-    int ambisonicOrder = 1;
     float lastYaw = 0.0f, lastPitch = 0.0f, lastRoll = 0.0f;
     float orientationPitch = 0.0f;
 };

@@ -34,8 +34,8 @@ void VirtualMicrophonePair::update (const VirtualMicrophoneSettings& settings)
     // Steering
     if (settings.micWidthDegrees != lastMicWidth || (modeChanged && stereoPair))
     {
-        fillYawRotation (settings.micWidthDegrees / 2.0f, steeringMatrixL);
-        fillYawRotation (-settings.micWidthDegrees / 2.0f, steeringMatrixR);
+        copyRotation (rotationFromAngles (settings.micWidthDegrees / 2.0f, 0.0f, 0.0f), steeringMatrixL);
+        copyRotation (rotationFromAngles (-settings.micWidthDegrees / 2.0f, 0.0f, 0.0f), steeringMatrixR);
         virtualMicL.setSteeringMatrix (steeringMatrixL);
         virtualMicR.setSteeringMatrix (steeringMatrixR);
         lastMicWidth = settings.micWidthDegrees;

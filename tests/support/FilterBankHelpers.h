@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CompensationFilterBank.h"
+#include "FilterLoadStatePrinter.h"
 
 #include <chrono>
 #include <thread>
@@ -15,7 +16,7 @@ namespace testsupport
     {
         juce::AudioBuffer<float> silence (8, blockSize), ambisonic (9, blockSize);
         silence.clear();
-        for (int i = 0; i < 2 || ! bank.isSettled(); ++i)
+        for (int i = 0; i < 2 || bank.getLoadState() == FilterLoadState::loading; ++i)
         {
             bank.process (silence, identityMap, 8, ambisonic);
             if (i > 5000)
@@ -23,6 +24,15 @@ namespace testsupport
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
         bank.reset();
+    }
+
+    /** Names `file` as the user's set, asks for it and waits until it is in force or
+        has failed. */
+    inline void loadUserFile (CompensationFilterBank& bank, const juce::File& file, int blockSize)
+    {
+        bank.setUserFilePath (file.getFullPathName());
+        bank.request (4); // "Previous Custom Filter"
+        settle (bank, blockSize);
     }
 
     /** The bank's nine outputs for a unit impulse on one capsule. */

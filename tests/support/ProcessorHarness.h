@@ -39,7 +39,7 @@ namespace testsupport
             five seconds), then clears every history. */
         void settle()
         {
-            for (int i = 0; i < 4 || ! processor.areCompensationFiltersSettled(); ++i)
+            for (int i = 0; i < 4 || processor.getCompensationFilterState() == FilterLoadState::loading; ++i)
             {
                 playSilence();
                 if (i > 5000)

@@ -1,5 +1,4 @@
 #include "OfflineConverter.h"
-#include "FilterSetTable.h"
 #include "ParameterIds.h"
 #include "PluginProcessor.h"
 
@@ -22,16 +21,8 @@ namespace
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
-    juce::String supportedRates()
-    {
-        juce::StringArray rates;
-        for (auto rate : FilterSetTable::sampleRatesHz)
-            rates.add (juce::String (rate));
-        return rates.joinIntoString (", ");
-    }
-
-    /** Plays silence until the filters asked for are in force. */
-    bool settle (TessaroAudioProcessor& processor, int numChannels)
+    /** Plays silence until the filters asked for are in force or have failed. */
+    FilterLoadState settle (TessaroAudioProcessor& processor, int numChannels)
     {
         juce::AudioBuffer<float> silence (numChannels, blockSize);
         juce::MidiBuffer midi;
@@ -39,14 +30,15 @@ namespace
         {
             silence.clear();
             processor.processBlock (silence, midi);
-            if (i >= 2 && processor.areCompensationFiltersSettled())
+            const auto state = processor.getCompensationFilterState();
+            if (i >= 2 && state != FilterLoadState::loading)
             {
                 processor.reset();
-                return true;
+                return state;
             }
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
-        return false;
+        return FilterLoadState::loading;
     }
 }
 
@@ -62,7 +54,7 @@ namespace
     /** A processor with the preset and options applied, ready to play 8 capsules into
         `output`'s format at `rate`, its filters in force. */
     juce::Result prepareProcessor (TessaroAudioProcessor& processor, const ConversionOptions& options,
-                                   float output, double rate, juce::AudioFormatManager& formats)
+                                   float output, double rate)
     {
         if (options.preset != juce::File())
         {
@@ -73,21 +65,11 @@ namespace
         }
 
         if (options.customFilter != juce::File())
-        {
-            std::unique_ptr<juce::AudioFormatReader> filterReader (formats.createReaderFor (options.customFilter));
-            if (filterReader == nullptr || filterReader->numChannels != 64)
-                return juce::Result::fail ("the filter file " + options.customFilter.getFileName() + " is not a 64-channel audio file");
             processor.setCustomFilterPath (options.customFilter.getFullPathName());
-        }
 
         for (const auto& [id, value] : options.parameterValues)
             setParameter (processor, id, value);
         setParameter (processor, ParameterIds::output, output);
-
-        const auto filter = processor.parameters.getRawParameterValue (ParameterIds::filter)->load();
-        if (filter < 4.0f && FilterSetTable::resourceFor ((int) filter, (int) rate) < 0)
-            return juce::Result::fail ("recorded at " + juce::String (rate) + " Hz; the built-in filters exist for " + supportedRates()
-                                       + " Hz (or give a filter file with --filter)");
 
         auto layout = processor.getBusesLayout();
         layout.inputBuses.getReference (0) = juce::AudioChannelSet::discreteChannels (8);
@@ -97,9 +79,19 @@ namespace
         processor.setRateAndBufferSizeDetails (rate, blockSize);
         processor.prepareToPlay (rate, blockSize);
 
-        if (! settle (processor, juce::jmax (8, processor.getTotalNumOutputChannels())))
-            return juce::Result::fail ("the compensation filters did not load");
-        return juce::Result::ok();
+        switch (settle (processor, juce::jmax (8, processor.getTotalNumOutputChannels())))
+        {
+            case FilterLoadState::inForce:
+                return juce::Result::ok();
+            case FilterLoadState::failed:
+            {
+                const auto builtIn = processor.parameters.getRawParameterValue (ParameterIds::filter)->load() < 4.0f;
+                return juce::Result::fail (processor.getCompensationFilterProblem() + (builtIn ? "; give a filter file with --filter" : ""));
+            }
+            case FilterLoadState::loading:
+                break;
+        }
+        return juce::Result::fail ("the compensation filters did not load");
     }
 }
 
@@ -122,7 +114,7 @@ juce::Result convertRecording (const juce::File& input, const juce::File& output
     const auto rate = reader->sampleRate;
     TessaroAudioProcessor processor;
     const auto chosenOutput = options.parameterValues.count (ParameterIds::output) != 0 ? options.parameterValues.at (ParameterIds::output) : 0.0f;
-    if (const auto prepared = prepareProcessor (processor, options, chosenOutput, rate, formats); prepared.failed())
+    if (const auto prepared = prepareProcessor (processor, options, chosenOutput, rate); prepared.failed())
         return fail (prepared.getErrorMessage());
 
     // The map needs second-order ambiX; another output gets a second processor for it.
@@ -130,7 +122,7 @@ juce::Result convertRecording (const juce::File& input, const juce::File& output
     if (map != nullptr && chosenOutput != 0.0f)
     {
         analysis = std::make_unique<TessaroAudioProcessor>();
-        if (const auto prepared = prepareProcessor (*analysis, options, 0.0f, rate, formats); prepared.failed())
+        if (const auto prepared = prepareProcessor (*analysis, options, 0.0f, rate); prepared.failed())
             return fail (prepared.getErrorMessage());
     }
 

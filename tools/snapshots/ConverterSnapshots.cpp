@@ -3,7 +3,7 @@
 // Pictures of Corvane Converter for a person to check against its artwork: a contact
 // sheet of the embedded pictures, a gallery of the styled controls, and the editor in each
 // of the six outputs with its meters and polar plots fed by the running processor (a
-// simulated three-source scene).
+// simulated three-source scene), and once with a filter file that cannot be loaded.
 #include "ContactSheet.h"
 #include "DemoScene.h"
 #include "ParameterIds.h"
@@ -32,7 +32,7 @@ namespace
         juce::MidiBuffer midi;
 
         // The filters load on their own thread; silence until they are in force.
-        for (int wait = 0; wait < 400 && ! processor.areCompensationFiltersSettled(); ++wait)
+        for (int wait = 0; wait < 400 && processor.getCompensationFilterState() == FilterLoadState::loading; ++wait)
         {
             block.clear();
             processor.processBlock (block, midi);
@@ -50,9 +50,15 @@ namespace
         }
     }
 
-    juce::Image editorInOutput (int output, const std::vector<std::vector<double>>& scene)
+    /** The editor in one output; with a user's filter file named, showing how that file fared. */
+    juce::Image editorInOutput (int output, const std::vector<std::vector<double>>& scene, const juce::String& filterFile = {})
     {
         TessaroAudioProcessor processor;
+        if (filterFile.isNotEmpty())
+        {
+            processor.setCustomFilterPath (filterFile);
+            setParameter (processor, ParameterIds::filter, 4.0f);
+        }
         setParameter (processor, ParameterIds::output, (float) output);
         setParameter (processor, ParameterIds::highPass, 1.0f);
         setParameter (processor, ParameterIds::hpCutoff, 1.0f);
@@ -93,6 +99,7 @@ int main (int argc, char** argv)
     const char* outputNames[] = { "ambix-2nd", "ambix-1st", "fuma-2nd", "fuma-1st", "virtual-mic", "mid-side" };
     for (int output = 0; output < 6; ++output)
         ok &= writePng (editorInOutput (output, scene), folder.getChildFile (juce::String ("converter-editor-") + outputNames[output] + ".png"));
+    ok &= writePng (editorInOutput (0, scene, "/nonexistent/room-filters.wav"), folder.getChildFile ("converter-editor-filter-problem.png"));
 
     return ok ? 0 : 1;
 }
