@@ -22,7 +22,7 @@ void CompensationFilterBank::prepare (double sampleRateHz, int maximumBlockSize)
     // a rate that has a built-in set).
     const auto rateHz = (int) sampleRateHz;
     if (hostRateHz.exchange (rateHz) != rateHz || lastLoadFailed.load())
-        request (requestedChoice.load());
+        askAgain();
 }
 
 void CompensationFilterBank::reset()
@@ -33,6 +33,13 @@ void CompensationFilterBank::reset()
 void CompensationFilterBank::request (int filterChoice) noexcept
 {
     requestedChoice.store (filterChoice);
+    askAgain();
+}
+
+void CompensationFilterBank::askAgain() noexcept
+{
+    // Only the generation: rewriting the choice here could undo a newer choice that
+    // another thread stored in between.
     requestedGeneration.fetch_add (1, std::memory_order_release);
 }
 
@@ -42,7 +49,7 @@ void CompensationFilterBank::setUserFilePath (const juce::String& absolutePath)
         const std::lock_guard<std::mutex> lock (loaderStateMutex);
         userFilePath = absolutePath;
     }
-    request (requestedChoice.load());
+    askAgain();
 }
 
 FilterLoadState CompensationFilterBank::getLoadState() const noexcept

@@ -83,6 +83,9 @@ public:
     static constexpr int acnOfRow (int row) { return FilterSetTable::acnOfRow (row); }
 
 private:
+    /** Asks for the set last chosen once more. Wait-free. */
+    void askAgain() noexcept;
+
     /** Loader thread: serves the newest request, if there is one it has not served. */
     void loadCompensationFilterMat();
 
