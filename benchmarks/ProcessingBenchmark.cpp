@@ -125,7 +125,7 @@ namespace
         const auto blockSize = (int) state.range (0);
         CompensationFilterBank bank;
         bank.prepare (sampleRate, blockSize);
-        bank.request (0); // "Type 1"
+        bank.requestBuiltInSet (0); // "Type 1"
         testsupport::settle (bank, blockSize);
 
         const auto capsules = noise (8, blockSize);
@@ -144,7 +144,7 @@ namespace
         const auto blockSize = (int) state.range (0);
         VirtualMicrophonePair pair;
         VirtualMicrophoneSettings settings;
-        settings.output = 4.0f;
+        settings.pair = DecodedPair::stereoPair;
         pair.update (settings);
         pair.reset();
 

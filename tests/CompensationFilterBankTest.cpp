@@ -47,7 +47,7 @@ namespace
     {
         CompensationFilterBank bank;
         bank.prepare (48000.0, blockSize);
-        bank.request (1); // resource 1: "Type 2" at 48 kHz
+        bank.requestBuiltInSet (1); // resource 1: "Type 2" at 48 kHz
         settle (bank, blockSize);
         ASSERT_EQ (bank.getLoadState(), FilterLoadState::inForce);
 
@@ -71,7 +71,7 @@ namespace
         {
             CompensationFilterBank bank;
             bank.prepare (rate, blockSize);
-            bank.request (0);
+            bank.requestBuiltInSet (0);
             settle (bank, blockSize);
             EXPECT_EQ (bank.getLoadState(), FilterLoadState::failed) << rate;
             EXPECT_TRUE (bank.getLoadProblem().startsWith ("no built-in filter set for " + juce::String (rate) + " Hz")) << bank.getLoadProblem();

@@ -20,7 +20,7 @@ namespace
     VirtualMicrophoneSettings stereoPairOfWidth (float widthDegrees)
     {
         VirtualMicrophoneSettings settings;
-        settings.output = 4;
+        settings.pair = DecodedPair::stereoPair;
         settings.micWidthDegrees = widthDegrees;
         return settings;
     }

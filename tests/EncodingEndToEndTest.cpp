@@ -50,7 +50,7 @@ namespace
 
         CompensationFilterBank bank;
         bank.prepare (sampleRate, blockSize);
-        bank.request (0); // "Type 1"
+        bank.requestBuiltInSet (0); // "Type 1"
         settle (bank, blockSize);
         ASSERT_EQ (bank.getLoadState(), FilterLoadState::inForce);
         bank.process (capsuleBuffer, identityMap, 8, ambisonic);

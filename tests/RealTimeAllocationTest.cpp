@@ -43,11 +43,11 @@ namespace
 
     TEST (RealTime, steady_decoding_allocates_nothing_in_either_decoded_mode)
     {
-        for (const auto output : { 4.0f, 5.0f })
+        for (const auto decodedPair : { DecodedPair::stereoPair, DecodedPair::midSide })
         {
             VirtualMicrophonePair pair;
             VirtualMicrophoneSettings settings;
-            settings.output = output;
+            settings.pair = decodedPair;
 
             juce::AudioBuffer<float> ambisonic (9, 256), left (1, 256), right (1, 256);
             ambisonic.clear();
@@ -62,7 +62,7 @@ namespace
                 pair.update (settings);
                 pair.process (ambisonic, left, right);
             }
-            EXPECT_EQ (allocations.count(), 0) << "output " << output;
+            EXPECT_EQ (allocations.count(), 0) << "pair " << (int) decodedPair;
         }
     }
 
@@ -70,7 +70,7 @@ namespace
     {
         VirtualMicrophonePair pair;
         VirtualMicrophoneSettings settings;
-        settings.output = 4;
+        settings.pair = DecodedPair::stereoPair;
         pair.update (settings);
         juce::AudioBuffer<float> ambisonic (9, 64), left (1, 64), right (1, 64);
         ambisonic.clear();
@@ -80,7 +80,7 @@ namespace
         {
             settings.micPattern = (float) block / 8.0f;
             settings.micType = (float) (block % 4);
-            settings.output = block % 2 == 0 ? 4.0f : 5.0f;
+            settings.pair = block % 2 == 0 ? DecodedPair::stereoPair : DecodedPair::midSide;
             settings.msPattern = (float) block / 4.0f;
             pair.update (settings);
             pair.process (ambisonic, left, right);

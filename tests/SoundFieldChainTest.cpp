@@ -153,7 +153,7 @@ namespace
 
         VirtualMicrophonePair reference;
         VirtualMicrophoneSettings settings;
-        settings.output = 4.0f;
+        settings.pair = DecodedPair::stereoPair;
         reference.update (settings);
         reference.reset();
         juce::AudioBuffer<float> left (1, numSamples), right (1, numSamples);

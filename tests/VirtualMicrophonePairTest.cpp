@@ -15,8 +15,8 @@ namespace
             EXPECT_NEAR (pattern[(size_t) r], expected (r * degree), 2e-4) << what << " at " << r << " degrees";
     }
 
-    VirtualMicrophoneSettings stereoPair() { VirtualMicrophoneSettings s; s.output = 4; return s; }
-    VirtualMicrophoneSettings midSide()    { VirtualMicrophoneSettings s; s.output = 5; return s; }
+    VirtualMicrophoneSettings stereoPair() { VirtualMicrophoneSettings s; s.pair = DecodedPair::stereoPair; return s; }
+    VirtualMicrophoneSettings midSide()    { VirtualMicrophoneSettings s; s.pair = DecodedPair::midSide; return s; }
 
     struct Fixture : testing::Test
     {
@@ -69,7 +69,7 @@ namespace
         settings.micType = 1;
         apply (settings);
 
-        settings.output = 5;
+        settings.pair = DecodedPair::midSide;
         settings.msPattern = 1; // in-phase first order: a cardioid
         apply (settings);
         EXPECT_TRUE (pair.isMidSideMode());

@@ -1,11 +1,6 @@
 #include "CompensationFilterBank.h"
 #include "FilterSetReader.h"
 
-namespace
-{
-    constexpr int firstUserFileChoice = 4; // "Previous Custom Filter" and "Custom"
-}
-
 CompensationFilterBank::CompensationFilterBank (std::function<void()> finished)
     : onLoadFinished (std::move (finished)),
       convolver ([this] { loadCompensationFilterMat(); })
@@ -30,9 +25,15 @@ void CompensationFilterBank::reset()
     convolver.reset();
 }
 
-void CompensationFilterBank::request (int filterChoice) noexcept
+void CompensationFilterBank::requestBuiltInSet (int filterIndex) noexcept
 {
-    requestedChoice.store (filterChoice);
+    requestedSource.store (filterIndex);
+    askAgain();
+}
+
+void CompensationFilterBank::requestUserFile() noexcept
+{
+    requestedSource.store (userFileSource);
     askAgain();
 }
 
@@ -83,8 +84,8 @@ void CompensationFilterBank::loadCompensationFilterMat()
     if (generation == servedGeneration.load())
         return;
 
-    const auto choice = requestedChoice.load();
-    const auto userFile = choice >= firstUserFileChoice;
+    const auto source = requestedSource.load();
+    const auto userFile = source == userFileSource;
 
     FilterSetReadResult result;
     if (userFile)
@@ -99,9 +100,9 @@ void CompensationFilterBank::loadCompensationFilterMat()
         else
             result.problem = "no filter file has been chosen";
     }
-    else if (choice >= 0)
+    else if (source != noSource)
     {
-        result = FilterSetReader::readBuiltInSet (choice, hostRateHz.load());
+        result = FilterSetReader::readBuiltInSet (source, hostRateHz.load());
     }
 
     if (result.filters.has_value())

@@ -23,14 +23,14 @@ enum class FilterLoadState
     ambisonics: output row r is the sum over capsules k of capsule k convolved with filter
     [r][k]. Rows 0-5 are ACN 0-5, rows 6 and 7 are ACN 7 and 8; R (ACN 6) is never made.
 
-    The set comes from a "filter" choice: 0-3 a built-in set for the host's rate, 4 and 5
-    the user's file (see FilterSetReader for what makes a set usable). Asking for a set
+    The set is a built-in one for the host's rate or the user's file (see FilterSetReader
+    for what makes a set usable). Asking for a set
     only raises a request; the convolver's loader thread reads, checks and prepares it and
     the convolver fades it in. The last request always wins: a request raised while
     another set is loading is served after it.
 
     Threading: prepare, reset and process belong to the audio thread (prepare also to the
-    thread that prepares the plug-in); request() is wait-free and may be called from any
+    thread that prepares the plug-in); the requests are wait-free and may be made from any
     thread. setUserFilePath, getLoadProblem and hasLoadedUserFile take a lock that the
     audio thread never takes. The request is a generation counter (raised by any thread,
     served by the loader), so a newer request is never cleared by an older load finishing.
@@ -52,8 +52,11 @@ public:
     /** Clears every path's history. */
     void reset();
 
-    /** Asks for the set that "filter" choice `filterChoice` names. Wait-free. */
-    void request (int filterChoice) noexcept;
+    /** Asks for built-in set `filterIndex` (0 "Type 1" ... 3 "Type 2 LN"). Wait-free. */
+    void requestBuiltInSet (int filterIndex) noexcept;
+
+    /** Asks for the user's file. Wait-free. */
+    void requestUserFile() noexcept;
 
     /** Names the user's filter file (an absolute path) and asks for the set again. Not on
         the audio thread. */
@@ -91,8 +94,10 @@ private:
 
     const std::function<void()> onLoadFinished;
 
-    // Raised by any thread, served by the loader thread.
-    std::atomic<int> requestedChoice { -1 };
+    // Raised by any thread, served by the loader thread. The source: a built-in set's
+    // index, userFileSource or noSource.
+    static constexpr int noSource = -1, userFileSource = FilterSetTable::numFilterTypes;
+    std::atomic<int> requestedSource { noSource };
     std::atomic<unsigned int> requestedGeneration { 0 };
     std::atomic<unsigned int> servedGeneration { 0 };
     std::atomic<int> hostRateHz { 0 };

@@ -10,17 +10,18 @@
 
 namespace FilterSetTable
 {
+    inline constexpr int numFilterTypes = 4;
     inline constexpr int numResources = 20;
     inline constexpr int numRates = 5;
     inline constexpr int sampleRatesHz[numRates] = { 44100, 48000, 88200, 96000, 192000 };
 
     /** The first resource of each "filter" choice 0-3 ("Type 1", "Type 2", "Type 1 LN", "Type 2 LN"). */
-    inline constexpr int firstResourceOfFilter[] = { 5, 0, 10, 15 };
+    inline constexpr int firstResourceOfFilter[numFilterTypes] = { 5, 0, 10, 15 };
 
     /** The resource for a built-in "filter" choice at a sample rate, or -1 when there is none. */
     inline int resourceFor (int filterIndex, int sampleRateHz)
     {
-        if (filterIndex < 0 || filterIndex > 3)
+        if (filterIndex < 0 || filterIndex >= numFilterTypes)
             return -1;
 
         for (int rate = 0; rate < numRates; ++rate)
@@ -33,7 +34,7 @@ namespace FilterSetTable
     /** The "filter" choice (0-3) that a resource holds. */
     inline int filterIndexOfResource (int resource)
     {
-        for (int filter = 0; filter < 4; ++filter)
+        for (int filter = 0; filter < numFilterTypes; ++filter)
             if (resource / numRates == firstResourceOfFilter[filter] / numRates)
                 return filter;
         return -1;

@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "ParameterChoices.h"
 #include "ParameterIds.h"
 
 namespace
@@ -18,11 +19,12 @@ namespace
                                                             juce::AudioParameterFloatAttributes().withLabel (label));
     }
 
+    template <std::size_t numChoices>
     std::unique_ptr<juce::RangedAudioParameter> makeChoice (const char* id, const char* name,
-                                                           const juce::StringArray& choices, int defaultIndex)
+                                                           const std::array<const char*, numChoices>& texts, int defaultIndex)
     {
         return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, parameterVersion },
-                                                             name, choices, defaultIndex);
+                                                             name, juce::StringArray (texts.data(), (int) numChoices), defaultIndex);
     }
 
     std::unique_ptr<juce::RangedAudioParameter> makeBool (const char* id, const char* name)
@@ -41,20 +43,17 @@ juce::AudioProcessorValueTreeState::ParameterLayout TessaroAudioProcessor::creat
                 makeFloat (id::yaw, "Rotation", -180.0f, 180.0f, 0.1f, 0.0f, "deg"),
                 makeFloat (id::pitch, "Tilt (Pitch)", -45.0f, 45.0f, 0.1f, 0.0f, "deg"),
                 makeFloat (id::roll, "Roll", -45.0f, 45.0f, 0.1f, 0.0f, "deg"),
-                makeChoice (id::orientation, "Mic Orientation", { "Upright", "Invert", "End Fire" }, 0),
-                makeChoice (id::output, "Output",
-                            { "ambiX 2nd Order", "ambiX 1st Order", "FuMa 2nd Order", "FuMa 1st Order",
-                              "Virtual Microphone", "Mid-Side" }, 0),
-                makeChoice (id::filter, "Filter",
-                            { "Type 1", "Type 2", "Type 1 LN", "Type 2 LN", "Previous Custom Filter", "Custom" }, 0),
+                makeChoice (id::orientation, "Mic Orientation", orientationTexts, (int) MicOrientation::upright),
+                makeChoice (id::output, "Output", outputFormatTexts, (int) OutputFormat::ambiX2ndOrder),
+                makeChoice (id::filter, "Filter", filterChoiceTexts, (int) FilterChoice::type1),
                 makeBool (id::highPass, "High Pass Active"),
                 makeBool (id::activateR, "Activate R Channel"),
                 makeFloat (id::micWidth, "Mic Width", 0.0f, 180.0f, 0.5f, 90.0f, "deg"),
                 makeFloat (id::micPattern, "Mic Pattern", 0.0f, 1.0f, 0.01f, 0.5f, ""),
-                makeChoice (id::micType, "Mic Type", { "Basic", "Max rE", "In-Phase", "Figure 8" }, 3),
-                makeChoice (id::hpCutoff, "High Pass Cut-off", { "80 Hz", "120 Hz", "160 Hz" }, 0),
+                makeChoice (id::micType, "Mic Type", micTypeTexts, figure8),
+                makeChoice (id::hpCutoff, "High Pass Cut-off", highPassCutoffTexts, (int) HighPassCutoff::hz80),
                 makeFloat (id::msPattern, "Mid-Side Pattern", 0.0f, 2.0f, 0.01f, 1.0f, ""),
                 makeFloat (id::msBalance, "Mid-Side Balance", -1.0f, 1.0f, 0.01f, 0.0f, ""),
-                makeChoice (id::msOutput, "Mid-Side Output", { "Stereo", "M-S" }, 0));
+                makeChoice (id::msOutput, "Mid-Side Output", msOutputTexts, 0));
     return layout;
 }

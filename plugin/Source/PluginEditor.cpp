@@ -108,18 +108,18 @@ TessaroAudioProcessorEditor::TessaroAudioProcessorEditor (TessaroAudioProcessor&
         filterBox.addItemList ({ "Type 1", "Type 2", "Type 1 LN", "Type 2 LN", "none", "Custom" }, 1);
         if (! path.equalsIgnoreCase ("none"))
         {
-            filterBox.changeItemText (customFilterItemId, juce::File::createFileWithoutCheckingPath (path).getFileNameWithoutExtension());
-            filterBox.setItemEnabled (customFilterItemId, juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile());
+            filterBox.changeItemText (filterItemIdOf (FilterChoice::previousCustomFilter), juce::File::createFileWithoutCheckingPath (path).getFileNameWithoutExtension());
+            filterBox.setItemEnabled (filterItemIdOf (FilterChoice::previousCustomFilter), juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile());
         }
         else
         {
-            filterBox.setItemEnabled (customFilterItemId, false);
+            filterBox.setItemEnabled (filterItemIdOf (FilterChoice::previousCustomFilter), false);
         }
     }
     filterAttachment = std::make_unique<ComboBoxAttachment> (valueTreeState, id::filter, filterBox);
     filterBox.addListener (this);
     filterBox.setColour (juce::ComboBox::textColourId, colour::midGrey);
-    filterChoiceBeforeCustom = filterBox.getSelectedItemIndex();
+    filterChoiceBeforeCustom = filterChoiceFromParameter ((float) (filterBox.getSelectedId() - 1));
     openFilterFileDialog = [this] { openCustomFilterChooser(); };
 
     // Says why the filters asked for are not playing; empty while they are.
@@ -202,7 +202,7 @@ TessaroAudioProcessorEditor::TessaroAudioProcessorEditor (TessaroAudioProcessor&
         addAndMakeVisible (outputLabels[i]);
         makeLetter (outputLabels[i]);
     }
-    setLettersForOutput ((int) values.output->load());
+    setLettersForOutput (outputFormatFromParameter (values.output->load()));
 
     addAndMakeVisible (virtualMicPanel);
     virtualMicPanelImage = PluginResources::image (Item::virtualMicPanel);
@@ -251,7 +251,7 @@ TessaroAudioProcessorEditor::TessaroAudioProcessorEditor (TessaroAudioProcessor&
     makeLetter (decodedLabelR);
 
     // After the mid-side box and letters exist, so they too start hidden outside their mode.
-    showPanelsForOutput ((int) values.output->load());
+    showPanelsForOutput (outputFormatFromParameter (values.output->load()));
 
     updateMicPatternRange();
 
@@ -303,7 +303,7 @@ TessaroAudioProcessorEditor::~TessaroAudioProcessorEditor()
 {
     // Closed under an open dialog: nothing was chosen, so the choice goes back.
     if (choosingFilterFile)
-        setParameter (ParameterIds::filter, (float) filterChoiceBeforeCustom);
+        setParameter (ParameterIds::filter, parameterValueOf (filterChoiceBeforeCustom));
 
     setLookAndFeel (nullptr);
 }

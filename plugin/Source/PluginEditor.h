@@ -53,8 +53,9 @@ public:
 
     static constexpr int editorWidth = 770, editorHeight = 600;
 
-    /** The filter box's fifth item: the user's previous filter file ("Custom" follows). */
-    static constexpr int customFilterItemId = 5;
+    /** The filter box lists the "filter" choices in their order; a choice's item ID is its
+        index + 1 (combo box IDs start at 1). Items are only ever addressed by these IDs. */
+    static constexpr int filterItemIdOf (FilterChoice choice) { return static_cast<int> (choice) + 1; }
     static constexpr int timerMilliseconds = 33;
 
     /** Every child carries its member name as component ID ("outputMeters3" for an array
@@ -79,14 +80,13 @@ private:
     void setOrientationStateImage();
     void updateHighPassIcon();
     /** The overlay panel, decoded meters, lamps and polar plots of one output mode. */
-    void showPanelsForOutput (int output);
+    void showPanelsForOutput (OutputFormat format);
     /** Recomputes both polar patterns and copies them into the plots. */
     void showDirectivityPatterns();
     void showVirtualMicComponents (bool show);
     void showMidSideComponents (bool show);
     void setRChannelButtonColour();
-    void setOutputChannelLabels (int format);
-    void setLettersForOutput (int output);
+    void setLettersForOutput (OutputFormat format);
     void showMeter (Meter&, PeakLight&, const LevelMeters&, int channel);
     void setParameter (const char* id, float value);
     void openCustomFilterChooser();
@@ -177,7 +177,7 @@ private:
     // The filter choice before "Custom" was picked, restored when the dialog is cancelled
     // or the window closes under it. While the dialog is open, changes of the box are the
     // processor's (a loaded file becoming "Previous Custom Filter"), not the user's choice.
-    int filterChoiceBeforeCustom = 0;
+    FilterChoice filterChoiceBeforeCustom = FilterChoice::type1;
     bool choosingFilterFile = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaroAudioProcessorEditor)

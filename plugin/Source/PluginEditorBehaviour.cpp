@@ -49,9 +49,9 @@ void TessaroAudioProcessorEditor::timerCallback()
     for (int i = 0; i < (int) inputMeters.size(); ++i)
         showMeter (inputMeters[(size_t) i], inputClipLights[(size_t) i], inputs, i);
 
-    const auto output = (int) values.output->load();
-    const bool decoded = output == 4 || output == 5;
-    showPanelsForOutput (output);
+    const auto format = outputFormatFromParameter (values.output->load());
+    const bool decoded = isDecoded (format);
+    showPanelsForOutput (format);
 
     const auto& outputs = processor.getOutputMeters();
     if (! decoded)
@@ -83,12 +83,12 @@ void TessaroAudioProcessorEditor::showDirectivityPatterns()
     std::copy_n (patterns.right().data(), DirectivityPatterns::numPlotPoints, patternDrawerR->patternValues.getRawDataPointer());
 }
 
-void TessaroAudioProcessorEditor::showPanelsForOutput (int output)
+void TessaroAudioProcessorEditor::showPanelsForOutput (OutputFormat format)
 {
-    showVirtualMicComponents (output == 4);
-    showMidSideComponents (output == 5);
+    showVirtualMicComponents (format == OutputFormat::virtualMicrophone);
+    showMidSideComponents (format == OutputFormat::midSide);
     setAllVisible ({ &decodedMeterL, &decodedClipLightL, patternDrawerL.get(),
-                     &decodedMeterR, &decodedClipLightR, patternDrawerR.get() }, output == 4 || output == 5);
+                     &decodedMeterR, &decodedClipLightR, patternDrawerR.get() }, isDecoded (format));
 }
 
 void TessaroAudioProcessorEditor::showMeter (Meter& meter, PeakLight& light, const LevelMeters& levels, int channel)
@@ -184,52 +184,38 @@ void TessaroAudioProcessorEditor::setRChannelButtonColour()
                                juce::jmax (0, letter.getWidth()), juce::jmax (0, letter.getHeight() + 6));
 }
 
-void TessaroAudioProcessorEditor::setOutputChannelLabels (int format)
+void TessaroAudioProcessorEditor::setLettersForOutput (OutputFormat format)
 {
-    const auto& names = format == 0 ? ambiXChannelNames : format == 1 ? fuMaChannelNames : juce::StringArray();
+    // The decoded outputs letter their two meters themselves.
+    const auto& names = isDecoded (format) ? juce::StringArray() : isFuma (format) ? fuMaChannelNames : ambiXChannelNames;
     for (int i = 0; i < (int) outputLabels.size(); ++i)
         outputLabels[(size_t) i].setText (names[i], juce::dontSendNotification);
-}
 
-void TessaroAudioProcessorEditor::setLettersForOutput (int output)
-{
-    if (output == 0 || output == 1)
-    {
-        setOutputChannelLabels (0);
-        rLabelIndex = 6;
-    }
-    else if (output == 2 || output == 3)
-    {
-        setOutputChannelLabels (1);
-        rLabelIndex = 4;
-    }
-    else
-    {
-        setOutputChannelLabels (2);
-    }
+    if (! isDecoded (format))
+        rLabelIndex = isFuma (format) ? 4 : 6;
 }
 
 void TessaroAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
 {
     if (box == &outputBox)
     {
-        const auto index = outputBox.getSelectedItemIndex();
-        if (index < 4)
-            setLettersForOutput (index);
+        const auto format = outputFormatFromParameter ((float) outputBox.getSelectedItemIndex());
+        if (! isDecoded (format))
+            setLettersForOutput (format);
         repaint();
         setRChannelButtonColour();
     }
     else if (box == &filterBox && ! choosingFilterFile)
     {
-        const auto index = filterBox.getSelectedItemIndex();
-        if (index == customFilterItemId)
+        const auto itemId = filterBox.getSelectedId();
+        if (itemId == filterItemIdOf (FilterChoice::custom))
         {
             choosingFilterFile = true;
             openFilterFileDialog();
         }
-        else if (index >= 0)
+        else if (itemId > 0)
         {
-            filterChoiceBeforeCustom = index;
+            filterChoiceBeforeCustom = filterChoiceFromParameter ((float) (itemId - 1));
         }
     }
 }
@@ -262,13 +248,13 @@ void TessaroAudioProcessorEditor::customFilterChosen (const juce::File& file)
     if (file == juce::File())
     {
         // Cancelled: the attachment has already moved "filter" to "Custom"; take it back.
-        setParameter (ParameterIds::filter, (float) filterChoiceBeforeCustom);
-        filterBox.setSelectedItemIndex (filterChoiceBeforeCustom, juce::dontSendNotification);
+        setParameter (ParameterIds::filter, parameterValueOf (filterChoiceBeforeCustom));
+        filterBox.setSelectedId (filterItemIdOf (filterChoiceBeforeCustom), juce::dontSendNotification);
         return;
     }
 
-    filterBox.changeItemText (customFilterItemId, file.getFileNameWithoutExtension());
-    filterBox.setItemEnabled (customFilterItemId, true);
+    filterBox.changeItemText (filterItemIdOf (FilterChoice::previousCustomFilter), file.getFileNameWithoutExtension());
+    filterBox.setItemEnabled (filterItemIdOf (FilterChoice::previousCustomFilter), true);
     processor.setCustomFilterPath (file.getFullPathName());
 }
 
@@ -282,7 +268,7 @@ void TessaroAudioProcessorEditor::buttonClicked (juce::Button* button)
         if (values.highPass->load() == 0.0f)
         {
             setParameter (id::highPass, 1.0f);
-            setParameter (id::hpCutoff, 0.0f);
+            setParameter (id::hpCutoff, parameterValueOf (HighPassCutoff::hz80));
         }
         else if (const auto next = (cutoff + 2) % 4; next == 0)
         {
@@ -297,7 +283,9 @@ void TessaroAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (button == &cutoff80Button || button == &cutoff120Button || button == &cutoff160Button)
     {
-        setParameter (id::hpCutoff, button == &cutoff80Button ? 0.0f : button == &cutoff120Button ? 1.0f : 2.0f);
+        setParameter (id::hpCutoff, parameterValueOf (button == &cutoff80Button    ? HighPassCutoff::hz80
+                                                      : button == &cutoff120Button ? HighPassCutoff::hz120
+                                                                                   : HighPassCutoff::hz160));
         updateHighPassIcon();
     }
     else if (button == &orientationButton)

@@ -14,12 +14,16 @@ namespace
         return value;
     }
 
-    constexpr float highPassCutoffsHz[] = { 80.0f, 120.0f, 160.0f };
-    constexpr float previousCustomFilter = 4.0f, customFilter = 5.0f;
-
     /** "Previous Custom Filter" and "Custom" both play the user's file: moving between
         them loads nothing. */
-    int filterSourceOfChoice (float filter) { return juce::jmin ((int) filter, (int) previousCustomFilter); }
+    FilterChoice filterSourceOf (FilterChoice choice) { return isUserFile (choice) ? FilterChoice::previousCustomFilter : choice; }
+
+    DecodedPair decodedPairOf (OutputFormat format)
+    {
+        return format == OutputFormat::virtualMicrophone ? DecodedPair::stereoPair
+             : format == OutputFormat::midSide           ? DecodedPair::midSide
+                                                         : DecodedPair::none;
+    }
 
     // A 7.1 track carries the capsules as L, C, R, Lss, Rss, Lsr, Rsr, LFE; JUCE orders
     // 7.1 as L, R, C, LFE, Lss, Rss, Lsr, Rsr.
@@ -115,17 +119,17 @@ void TessaroAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     virtualMicBufferL.setSize (1, preparedBlockSize);
     virtualMicBufferR.setSize (1, preparedBlockSize);
 
-    updateHighPassCoefficients (juce::jlimit (0, 2, (int) parameterValues.hpCutoff->load()));
+    updateHighPassCoefficients (highPassCutoffFromParameter (parameterValues.hpCutoff->load()));
     highPassFilter.prepare ({ sampleRate, (juce::uint32) preparedBlockSize, (juce::uint32) numCapsules });
 
     reset();
 }
 
-void TessaroAudioProcessor::updateHighPassCoefficients (int cutoffIndex)
+void TessaroAudioProcessor::updateHighPassCoefficients (HighPassCutoff cutoff)
 {
     // Assigned into the existing set, whose storage is kept.
-    *highPassFilter.state = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (lastSampleRate, highPassCutoffsHz[cutoffIndex]);
-    lastHpCutoff = cutoffIndex;
+    *highPassFilter.state = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (lastSampleRate, frequencyHzOf (cutoff));
+    lastHpCutoff = cutoff;
 }
 
 void TessaroAudioProcessor::releaseResources() {}
@@ -144,34 +148,33 @@ void TessaroAudioProcessor::reset()
 
 void TessaroAudioProcessor::updateParameters()
 {
-    const auto output = parameterValues.output->load();
-    const auto outputIndex = (int) output;
-    const auto decoded = outputIndex == 4 || outputIndex == 5;
-
-    // The decoders and the second-order formats need second order; the rest need first.
-    ambisonicOrder = outputIndex == 0 || outputIndex == 2 || decoded ? 2 : 1;
-    ambiXOutput = outputIndex == 0 || outputIndex == 1 || decoded;
+    const auto format = outputFormatFromParameter (parameterValues.output->load());
+    ambisonicOrder = ambisonicOrderOf (format);
+    ambiXOutput = ! isFuma (format);
 
     rotation.update (parameterValues.yaw->load(),
                      parameterValues.pitch->load(),
                      parameterValues.roll->load(),
                      micOrientationFromParameter (parameterValues.orientation->load()));
 
-    const auto filterSource = filterSourceOfChoice (parameterValues.filter->load());
+    const auto filterSource = filterSourceOf (filterChoiceFromParameter (parameterValues.filter->load()));
     if (filterSource != requestedFilterSource)
     {
-        filterBank.request (filterSource);
+        if (isUserFile (filterSource))
+            filterBank.requestUserFile();
+        else
+            filterBank.requestBuiltInSet (static_cast<int> (filterSource));
         requestedFilterSource = filterSource;
     }
 
-    virtualMicrophones.update ({ output,
+    virtualMicrophones.update ({ decodedPairOf (format),
                                  parameterValues.micWidth->load(),
                                  parameterValues.micPattern->load(),
                                  parameterValues.micType->load(),
                                  parameterValues.msPattern->load() });
 
-    const auto cutoff = (int) parameterValues.hpCutoff->load();
-    if (cutoff != lastHpCutoff && cutoff >= 0 && cutoff <= 2)
+    const auto cutoff = highPassCutoffFromParameter (parameterValues.hpCutoff->load());
+    if (cutoff != lastHpCutoff)
         updateHighPassCoefficients (cutoff);
 }
 
@@ -374,8 +377,8 @@ void TessaroAudioProcessor::handleAsyncUpdate()
 
 void TessaroAudioProcessor::followUpFilterLoad()
 {
-    if (parameterValues.filter->load() == customFilter && filterBank.hasLoadedUserFile())
-        filterParameter.setValueNotifyingHost (filterParameter.convertTo0to1 (previousCustomFilter));
+    if (filterChoiceFromParameter (parameterValues.filter->load()) == FilterChoice::custom && filterBank.hasLoadedUserFile())
+        filterParameter.setValueNotifyingHost (filterParameter.convertTo0to1 (parameterValueOf (FilterChoice::previousCustomFilter)));
 }
 
 void TessaroAudioProcessor::updateDirectivityPatterns()

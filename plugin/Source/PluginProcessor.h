@@ -3,6 +3,7 @@
 #include "CompensationFilterBank.h"
 #include "DirectivityPatterns.h"
 #include "LevelMeters.h"
+#include "ParameterChoices.h"
 #include "SoundFieldRotation.h"
 #include "VirtualMicrophonePair.h"
 
@@ -10,6 +11,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <optional>
 
 /** The converter's audio processor: eight microphone capsules in, ambisonics, a virtual
     stereo microphone or a mid-side pair out.
@@ -152,7 +154,7 @@ private:
     void applyTrim (juce::AudioBuffer<float>& buffer);
     void rotateInto (juce::AudioBuffer<float>& buffer, int numAmbisonic);
     void decodeInto (juce::AudioBuffer<float>& buffer);
-    void updateHighPassCoefficients (int cutoffIndex);
+    void updateHighPassCoefficients (HighPassCutoff cutoff);
     void repairCustomFilterChoice();
     void chooseOutputForChannelCount();
 
@@ -160,7 +162,7 @@ private:
     juce::RangedAudioParameter& filterParameter;
 
     CompensationFilterBank filterBank;
-    int requestedFilterSource = -1; // audio thread: the set last asked of the filter bank
+    std::optional<FilterChoice> requestedFilterSource; // audio thread: the set last asked of the filter bank
 
     SoundFieldRotation rotation;
     VirtualMicrophonePair virtualMicrophones;
@@ -181,7 +183,7 @@ private:
     double lastSampleRate = 48000.0;
     int preparedBlockSize = 0;
     HighPassFilter highPassFilter;
-    int lastHpCutoff = 2;
+    HighPassCutoff lastHpCutoff = HighPassCutoff::hz160;
     float lastTrimGain = 1.0f;
     bool ambiXOutput = true;
     int ambisonicOrder = 2;

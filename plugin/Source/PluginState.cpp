@@ -6,7 +6,6 @@
 
 namespace
 {
-    constexpr float firstCustomFilterChoice = 4.0f;
 
     /** A saved filter file counts only while it is still there, under an absolute path. */
     bool isUsableFilterFile (const juce::String& path)
@@ -18,10 +17,11 @@ namespace
         return file.existsAsFile();
     }
 
-    void setChoice (juce::AudioProcessorValueTreeState& tree, const char* id, float index)
+    template <typename Choice>
+    void setChoice (juce::AudioProcessorValueTreeState& tree, const char* id, Choice choice)
     {
         auto* parameter = tree.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (index));
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (parameterValueOf (choice)));
     }
 }
 
@@ -64,18 +64,18 @@ void TessaroAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
 void TessaroAudioProcessor::repairCustomFilterChoice()
 {
-    if (parameterValues.filter->load() < firstCustomFilterChoice)
+    if (! isUserFile (filterChoiceFromParameter (parameterValues.filter->load())))
         return;
 
     if (! isUsableFilterFile (parameters.state.getProperty (ProcessorProperties::customFilterPath).toString()))
-        setChoice (parameters, ParameterIds::filter, 0.0f); // "Type 1"
+        setChoice (parameters, ParameterIds::filter, FilterChoice::type1);
 }
 
 void TessaroAudioProcessor::chooseOutputForChannelCount()
 {
     const auto numOutputs = getTotalNumOutputChannels();
-    const auto output = numOutputs > 8 ? 0.0f   // "ambiX 2nd Order"
-                      : numOutputs < 4 ? 4.0f   // "Virtual Microphone"
-                                       : 1.0f;  // "ambiX 1st Order"
-    setChoice (parameters, ParameterIds::output, output);
+    const auto format = numOutputs > 8 ? OutputFormat::ambiX2ndOrder
+                      : numOutputs < 4 ? OutputFormat::virtualMicrophone
+                                       : OutputFormat::ambiX1stOrder;
+    setChoice (parameters, ParameterIds::output, format);
 }

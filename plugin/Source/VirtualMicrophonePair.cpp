@@ -24,9 +24,8 @@ VirtualMicrophonePair::VirtualMicrophonePair()
 
 void VirtualMicrophonePair::update (const VirtualMicrophoneSettings& settings)
 {
-    const auto outputIndex = (int) settings.output;
-    const auto stereoPair = outputIndex == 4;
-    const auto midSide = outputIndex == 5;
+    const auto stereoPair = settings.pair == DecodedPair::stereoPair;
+    const auto midSide = settings.pair == DecodedPair::midSide;
     const auto modeChanged = stereoPair != isVirtualMicMode() || midSide != isMidSideMode();
     virtualMicMode.store (stereoPair, std::memory_order_relaxed);
     midSideMode.store (midSide, std::memory_order_relaxed);

@@ -4,10 +4,18 @@
 
 #include <atomic>
 
+/** Which pair of microphones the decoder makes, if any. */
+enum class DecodedPair
+{
+    none,
+    stereoPair, ///< left and right virtual microphones
+    midSide     ///< mid and side microphones
+};
+
 /** The settings that shape the two decoded outputs, as the parameters give them. */
 struct VirtualMicrophoneSettings
 {
-    float output = 0.0f;      ///< the "output" choice index; 4 virtual stereo pair, 5 mid-side
+    DecodedPair pair = DecodedPair::none;
     float micWidthDegrees = 90.0f;
     float micPattern = 0.5f;  ///< directivity of the stereo pair, 0 to 1
     float micType = 3.0f;     ///< the weighting's choice index

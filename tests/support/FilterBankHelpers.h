@@ -31,7 +31,7 @@ namespace testsupport
     inline void loadUserFile (CompensationFilterBank& bank, const juce::File& file, int blockSize)
     {
         bank.setUserFilePath (file.getFullPathName());
-        bank.request (4); // "Previous Custom Filter"
+        bank.requestUserFile();
         settle (bank, blockSize);
     }
 

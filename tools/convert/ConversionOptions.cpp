@@ -1,4 +1,5 @@
 #include "ConversionOptions.h"
+#include "ParameterChoices.h"
 #include "ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -17,8 +18,8 @@ namespace
     /** The "output" index of a short name, or -1. */
     int outputOfShortName (const juce::String& name)
     {
-        for (int i = 0; i < (int) std::size (outputShortNames); ++i)
-            if (name.equalsIgnoreCase (outputShortNames[i]))
+        for (int i = 0; i < (int) outputFormatShortNames.size(); ++i)
+            if (name.equalsIgnoreCase (outputFormatShortNames[(size_t) i]))
                 return i;
         return -1;
     }
@@ -38,7 +39,7 @@ namespace
         {
             auto allowed = "\"" + choice->choices.joinIntoString ("\", \"") + "\"";
             if (parameter.getParameterID() == ParameterIds::output)
-                allowed << " or " << juce::StringArray (outputShortNames, (int) std::size (outputShortNames)).joinIntoString (", ");
+                allowed << " or " << juce::StringArray (outputFormatShortNames.data(), (int) outputFormatShortNames.size()).joinIntoString (", ");
             if (parameter.getParameterID() == ParameterIds::filter)
                 allowed << " or a 64-channel filter file";
             return allowed;

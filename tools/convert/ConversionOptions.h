@@ -4,10 +4,6 @@
 
 #include <map>
 
-/** Short names of the six outputs, by the "output" choice index; also the suffixes of
-    the result files. */
-inline constexpr const char* outputShortNames[] = { "ambix2", "ambix1", "fuma2", "fuma1", "vmic", "ms" };
-
 /** What one run of the offline converter is asked to do. */
 struct ConversionOptions
 {

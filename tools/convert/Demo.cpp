@@ -7,6 +7,7 @@
 
 #include "DemoScene.h"
 #include "OfflineConverter.h"
+#include "ParameterChoices.h"
 #include "ParameterIds.h"
 #include "WavFile.h"
 
@@ -27,19 +28,20 @@ namespace
         std::cout << "Recorded 4 s of a scene with the simulated microphone (8 capsules, 48 kHz): " << take.getFullPathName() << "\n";
 
         SoundFieldMap map;
-        for (const auto output : { 0.0f, 4.0f })
+        for (const auto format : { OutputFormat::ambiX2ndOrder, OutputFormat::virtualMicrophone })
         {
+            const auto mapped = format == OutputFormat::ambiX2ndOrder;
             ConversionOptions options;
             options.force = true;
-            options.parameterValues[ParameterIds::output] = output;
+            options.parameterValues[ParameterIds::output] = parameterValueOf (format);
             const auto result = outputFileFor (take, options);
-            const auto converted = convertRecording (take, result, options, output == 0.0f ? &map : nullptr);
+            const auto converted = convertRecording (take, result, options, mapped ? &map : nullptr);
             if (converted.failed())
             {
                 std::cerr << "corvane-demo: " << converted.getErrorMessage() << "\n";
                 return 1;
             }
-            std::cout << "Converted to " << (output == 0.0f ? "ambiX 2nd Order:    " : "Virtual Microphone: ") << result.getFullPathName() << "\n";
+            std::cout << "Converted to " << (mapped ? "ambiX 2nd Order:    " : "Virtual Microphone: ") << result.getFullPathName() << "\n";
         }
 
         const auto found = map.strongestDirections (3);

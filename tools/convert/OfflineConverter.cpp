@@ -8,11 +8,16 @@ namespace
 {
     constexpr int blockSize = 4096;
 
-    juce::AudioChannelSet outputSetFor (float output)
+    juce::AudioChannelSet outputSetFor (OutputFormat format)
     {
-        if (output == 0.0f || output == 2.0f) return juce::AudioChannelSet::ambisonic (2);
-        if (output == 1.0f || output == 3.0f) return juce::AudioChannelSet::ambisonic (1);
-        return juce::AudioChannelSet::stereo();
+        return isDecoded (format) ? juce::AudioChannelSet::stereo() : juce::AudioChannelSet::ambisonic (ambisonicOrderOf (format));
+    }
+
+    /** The output format the options ask for; ambiX 2nd order unless told. */
+    OutputFormat chosenOutput (const ConversionOptions& options)
+    {
+        const auto found = options.parameterValues.find (ParameterIds::output);
+        return found != options.parameterValues.end() ? outputFormatFromParameter (found->second) : OutputFormat::ambiX2ndOrder;
     }
 
     void setParameter (TessaroAudioProcessor& processor, const juce::String& id, float value)
@@ -44,9 +49,8 @@ namespace
 
 juce::File outputFileFor (const juce::File& input, const ConversionOptions& options)
 {
-    const auto output = options.parameterValues.count (ParameterIds::output) != 0 ? options.parameterValues.at (ParameterIds::output) : 0.0f;
     const auto folder = options.outputFolder == juce::File() ? input.getParentDirectory() : options.outputFolder;
-    return folder.getChildFile (input.getFileNameWithoutExtension() + "-" + outputShortNames[juce::jlimit (0, 5, (int) output)] + ".wav");
+    return folder.getChildFile (input.getFileNameWithoutExtension() + "-" + outputFormatShortNames[(size_t) chosenOutput (options)] + ".wav");
 }
 
 namespace
@@ -54,7 +58,7 @@ namespace
     /** A processor with the preset and options applied, ready to play 8 capsules into
         `output`'s format at `rate`, its filters in force. */
     juce::Result prepareProcessor (TessaroAudioProcessor& processor, const ConversionOptions& options,
-                                   float output, double rate)
+                                   OutputFormat output, double rate)
     {
         if (options.preset != juce::File())
         {
@@ -69,7 +73,7 @@ namespace
 
         for (const auto& [id, value] : options.parameterValues)
             setParameter (processor, id, value);
-        setParameter (processor, ParameterIds::output, output);
+        setParameter (processor, ParameterIds::output, parameterValueOf (output));
 
         auto layout = processor.getBusesLayout();
         layout.inputBuses.getReference (0) = juce::AudioChannelSet::discreteChannels (8);
@@ -113,16 +117,16 @@ juce::Result convertRecording (const juce::File& input, const juce::File& output
 
     const auto rate = reader->sampleRate;
     TessaroAudioProcessor processor;
-    const auto chosenOutput = options.parameterValues.count (ParameterIds::output) != 0 ? options.parameterValues.at (ParameterIds::output) : 0.0f;
-    if (const auto prepared = prepareProcessor (processor, options, chosenOutput, rate); prepared.failed())
+    const auto format = chosenOutput (options);
+    if (const auto prepared = prepareProcessor (processor, options, format, rate); prepared.failed())
         return fail (prepared.getErrorMessage());
 
     // The map needs second-order ambiX; another output gets a second processor for it.
     std::unique_ptr<TessaroAudioProcessor> analysis;
-    if (map != nullptr && chosenOutput != 0.0f)
+    if (map != nullptr && format != OutputFormat::ambiX2ndOrder)
     {
         analysis = std::make_unique<TessaroAudioProcessor>();
-        if (const auto prepared = prepareProcessor (*analysis, options, 0.0f, rate); prepared.failed())
+        if (const auto prepared = prepareProcessor (*analysis, options, OutputFormat::ambiX2ndOrder, rate); prepared.failed())
             return fail (prepared.getErrorMessage());
     }
 

@@ -51,7 +51,7 @@ namespace
     }
 
     /** The editor in one output; with a user's filter file named, showing how that file fared. */
-    juce::Image editorInOutput (int output, const std::vector<std::vector<double>>& scene, const juce::String& filterFile = {})
+    juce::Image editorInOutput (OutputFormat format, const std::vector<std::vector<double>>& scene, const juce::String& filterFile = {})
     {
         TessaroAudioProcessor processor;
         if (filterFile.isNotEmpty())
@@ -59,7 +59,7 @@ namespace
             processor.setCustomFilterPath (filterFile);
             setParameter (processor, ParameterIds::filter, 4.0f);
         }
-        setParameter (processor, ParameterIds::output, (float) output);
+        setParameter (processor, ParameterIds::output, parameterValueOf (format));
         setParameter (processor, ParameterIds::highPass, 1.0f);
         setParameter (processor, ParameterIds::hpCutoff, 1.0f);
         setParameter (processor, ParameterIds::yaw, 30.0f);
@@ -96,10 +96,11 @@ int main (int argc, char** argv)
     ok &= writePng (snapshotOf (gallery), folder.getChildFile ("converter-controls.png"));
 
     const auto scene = recordDemoScene (1.5, sampleRate);
-    const char* outputNames[] = { "ambix-2nd", "ambix-1st", "fuma-2nd", "fuma-1st", "virtual-mic", "mid-side" };
-    for (int output = 0; output < 6; ++output)
-        ok &= writePng (editorInOutput (output, scene), folder.getChildFile (juce::String ("converter-editor-") + outputNames[output] + ".png"));
-    ok &= writePng (editorInOutput (0, scene, "/nonexistent/room-filters.wav"), folder.getChildFile ("converter-editor-filter-problem.png"));
+    for (int output = 0; output < (int) outputFormatTexts.size(); ++output)
+        ok &= writePng (editorInOutput (static_cast<OutputFormat> (output), scene),
+                        folder.getChildFile (juce::String ("converter-editor-") + outputFormatShortNames[(size_t) output] + ".png"));
+    ok &= writePng (editorInOutput (OutputFormat::ambiX2ndOrder, scene, "/nonexistent/room-filters.wav"),
+                    folder.getChildFile ("converter-editor-filter-problem.png"));
 
     return ok ? 0 : 1;
 }
