@@ -15,7 +15,7 @@ namespace
     TEST (EditorWhilePlaying, opening_refreshing_and_closing_the_window_races_with_nothing_on_the_audio_thread)
     {
         juce::ScopedJuceInitialiser_GUI gui;
-        TessaroAudioProcessor processor;
+        TessaroAudioProcessor processor { makeConverterEditor };
         constexpr int blockSize = 256;
         processor.setPlayConfigDetails (8, 9, 48000.0, blockSize);
         processor.prepareToPlay (48000.0, blockSize);

@@ -61,9 +61,10 @@ namespace
         return true;
     }
 
-    TEST_P (HostedPlugin, shows_its_name_and_its_sixteen_parameters)
+    TEST_P (HostedPlugin, shows_its_name_its_editor_and_its_sixteen_parameters)
     {
         EXPECT_EQ (plugin->getName(), "Corvane Converter");
+        EXPECT_TRUE (plugin->hasEditor());
         EXPECT_EQ (plugin->getPluginDescription().manufacturerName, "Tarnwick");
         EXPECT_FALSE (plugin->getPluginDescription().isInstrument);
 

@@ -14,7 +14,7 @@ namespace
         EXPECT_FALSE (processor.producesMidi());
         EXPECT_FALSE (processor.isMidiEffect());
         EXPECT_FALSE (processor.supportsMPE());
-        EXPECT_TRUE (processor.hasEditor());
+        EXPECT_FALSE (processor.hasEditor()); // the engine alone; the plug-in gives it the converter's editor
         EXPECT_EQ (processor.getLatencySamples(), 0);
         EXPECT_EQ (processor.getBypassParameter(), nullptr);
     }

@@ -1,5 +1,4 @@
 #include "PluginProcessor.h"
-#include "PluginEditor.h"
 #include "BusLayoutRule.h"
 #include "FumaConversion.h"
 #include "ParameterIds.h"
@@ -64,11 +63,12 @@ TessaroAudioProcessor::ParameterValues::ParameterValues (juce::AudioProcessorVal
 {
 }
 
-TessaroAudioProcessor::TessaroAudioProcessor()
+TessaroAudioProcessor::TessaroAudioProcessor (EditorFactory makeEditor)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::ambisonic (2), true)
                           .withOutput ("Output", juce::AudioChannelSet::ambisonic (2), true)),
       parameters (*this, nullptr, ProcessorProperties::stateType, createParameterLayout()),
+      editorFactory (std::move (makeEditor)),
       parameterValues (parameters),
       filterParameter (*parameters.getParameter (ParameterIds::filter)),
       filterBank ([this] { triggerAsyncUpdate(); })
@@ -97,7 +97,7 @@ TessaroAudioProcessor::~TessaroAudioProcessor()
     parameters.getParameter (ParameterIds::output)->removeListener (&outputChangeWatcher);
 }
 
-const juce::String TessaroAudioProcessor::getName() const { return JucePlugin_Name; }
+const juce::String TessaroAudioProcessor::getName() const { return CORVANE_CONVERTER_NAME; }
 
 void TessaroAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
@@ -352,10 +352,10 @@ bool TessaroAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* TessaroAudioProcessor::createEditor()
 {
-    return new TessaroAudioProcessorEditor (*this, parameters);
+    return editorFactory != nullptr ? editorFactory (*this) : nullptr;
 }
 
-bool TessaroAudioProcessor::hasEditor() const { return true; }
+bool TessaroAudioProcessor::hasEditor() const { return editorFactory != nullptr; }
 
 // One fixed program: hosts that insist on programs see a single unnamed one.
 int TessaroAudioProcessor::getNumPrograms() { return 1; }
@@ -391,7 +391,3 @@ bool TessaroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) c
     return isConverterLayoutSupported (layout);
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new TessaroAudioProcessor();
-}

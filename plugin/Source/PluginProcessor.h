@@ -11,6 +11,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 /** The converter's audio processor: eight microphone capsules in, ambisonics, a virtual
@@ -29,7 +30,12 @@ class TessaroAudioProcessor : public juce::AudioProcessor,
                               private juce::AsyncUpdater
 {
 public:
-    TessaroAudioProcessor();
+    /** Makes the processor's editor. The processor knows no editor of its own, so that the
+        engine builds without any GUI; the plug-in's entry point gives it the converter's. */
+    using EditorFactory = std::function<juce::AudioProcessorEditor* (TessaroAudioProcessor&)>;
+
+    /** Without a factory the processor has no editor (the offline tools, the engine tests). */
+    explicit TessaroAudioProcessor (EditorFactory makeEditor = {});
     ~TessaroAudioProcessor() override;
 
     const juce::String getName() const override;
@@ -158,6 +164,7 @@ private:
     void repairCustomFilterChoice();
     void chooseOutputForChannelCount();
 
+    const EditorFactory editorFactory;
     ParameterValues parameterValues;
     juce::RangedAudioParameter& filterParameter;
 

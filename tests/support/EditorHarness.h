@@ -10,7 +10,7 @@
 
 struct EditorHarness
 {
-    TessaroAudioProcessor processor;
+    TessaroAudioProcessor processor { makeConverterEditor };
     std::unique_ptr<TessaroAudioProcessorEditor> editor;
 
     void set (const char* id, float value)

@@ -53,7 +53,7 @@ namespace
     /** The editor in one output; with a user's filter file named, showing how that file fared. */
     juce::Image editorInOutput (OutputFormat format, const std::vector<std::vector<double>>& scene, const juce::String& filterFile = {})
     {
-        TessaroAudioProcessor processor;
+        TessaroAudioProcessor processor { makeConverterEditor };
         if (filterFile.isNotEmpty())
         {
             processor.setCustomFilterPath (filterFile);

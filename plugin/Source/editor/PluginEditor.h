@@ -182,3 +182,7 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaroAudioProcessorEditor)
 };
+
+/** The converter's editor for `processor`: the factory the plug-in's entry point gives
+    its processors. */
+juce::AudioProcessorEditor* makeConverterEditor (TessaroAudioProcessor& processor);

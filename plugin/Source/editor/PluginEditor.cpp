@@ -299,6 +299,11 @@ TessaroAudioProcessorEditor::TessaroAudioProcessorEditor (TessaroAudioProcessor&
     startTimer (timerMilliseconds);
 }
 
+juce::AudioProcessorEditor* makeConverterEditor (TessaroAudioProcessor& processor)
+{
+    return new TessaroAudioProcessorEditor (processor, processor.parameters);
+}
+
 TessaroAudioProcessorEditor::~TessaroAudioProcessorEditor()
 {
     // Closed under an open dialog: nothing was chosen, so the choice goes back.
@@ -330,7 +335,7 @@ void TessaroAudioProcessorEditor::paint (juce::Graphics& g)
 
     g.setColour (colour::lightGrey);
     g.setFont (12.0f);
-    g.drawText ("v" + juce::String (JucePlugin_VersionString), juce::Rectangle<int> (25, 42, 50, 12),
+    g.drawText ("v" + juce::String (CORVANE_VERSION), juce::Rectangle<int> (25, 42, 50, 12),
                 juce::Justification::centredLeft, false);
 }
 
