@@ -3,7 +3,6 @@
 // virtual microphones decode what ambiX carries.
 #include "ParameterIds.h"
 #include "PlaneWaveSimulator.h"
-#include "FumaConversion.h"
 #include "support/ProcessorHarness.h"
 #include "support/DirectionRotations.h"
 
@@ -128,18 +127,25 @@ namespace
         return harness.play (recordPlaneWave (acoustics::Direction::fromDegrees (70, 20), toneBurst (1000.0)));
     }
 
-    TEST (FormatsOfTheSameField, fuma_is_ambix_reordered_and_weighted)
+    TEST (FormatsOfTheSameField, fuma_is_ambix_reordered_and_weighted_as_the_textbook_tables_have_it)
     {
-        for (const auto& [ambiX, fuma, numChannels] : { std::tuple { 0.0f, 2.0f, 9 }, std::tuple { 1.0f, 3.0f, 4 } })
+        // FuMa channel by channel: its letter, the ACN channel it comes from and the weight
+        // that turns SN3D into FuMa (Malham's tables as Daniel gives them).
+        struct FumaChannel { const char* letter; int acn; double weight; };
+        const double halfRoot2 = 1.0 / std::sqrt (2.0), twoOverRoot3 = 2.0 / std::sqrt (3.0);
+        const FumaChannel fuma[] = { { "W", 0, halfRoot2 }, { "X", 3, 1.0 }, { "Y", 1, 1.0 }, { "Z", 2, 1.0 },
+                                     { "R", 6, 1.0 }, { "S", 7, twoOverRoot3 }, { "T", 5, twoOverRoot3 },
+                                     { "U", 8, twoOverRoot3 }, { "V", 4, twoOverRoot3 } };
+
+        for (const auto& [ambiX, fumaFormat, numChannels] : { std::tuple { 0.0f, 2.0f, 9 }, std::tuple { 1.0f, 3.0f, 4 } })
         {
             const auto reference = playScene (ambiX);
-            const auto converted = playScene (fuma);
+            const auto converted = playScene (fumaFormat);
 
-            for (int c = 0; c < numChannels; ++c)
+            for (int f = 0; f < numChannels; ++f)
                 for (int i = 0; i < numSamples; i += 3)
-                    ASSERT_NEAR (converted.getSample (FumaConversion::fumaChannelOrder[c], i),
-                                 reference.getSample (c, i) * FumaConversion::fumaGains[c], 1e-5)
-                        << "ACN " << c << ", sample " << i;
+                    ASSERT_NEAR (converted.getSample (f, i), reference.getSample (fuma[f].acn, i) * fuma[f].weight, 1e-5)
+                        << fuma[f].letter << ", sample " << i;
 
             for (int c = numChannels; c < 9; ++c)
                 EXPECT_EQ (converted.getMagnitude (c, 0, numSamples), 0.0f) << "channel " << c;

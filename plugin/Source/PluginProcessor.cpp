@@ -241,7 +241,7 @@ void TessaroAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
     {
         filterBank.process (buffer, channelMap, numIns, ambisonicBuffer);
         buffer.clear();
-        rotateInto (buffer, numAmbisonic);
+        rotation.process (ambisonicBuffer, buffer, numAmbisonic);
 
         if (parameterValues.activateR->load() != 0.0f && ! virtualMicrophones.isVirtualMicMode()
             && ambisonicOrder == 2 && numSamples > 0 && numBufferChannels > 6)
@@ -272,34 +272,6 @@ void TessaroAudioProcessor::applyTrim (juce::AudioBuffer<float>& buffer)
         buffer.applyGain (gain);
 
     lastTrimGain = gain;
-}
-
-void TessaroAudioProcessor::rotateInto (juce::AudioBuffer<float>& buffer, int numAmbisonic)
-{
-    const auto numSamples = buffer.getNumSamples();
-    const auto& current = rotation.rotationMatrix;
-    const auto& previous = rotation.previousRotationMatrix;
-    const auto size = (int) juce::jmin (current.getNumRows(), previous.getNumRows());
-    const auto numChannels = juce::jmin (numAmbisonic, size);
-
-    for (int k = 0; k < juce::jmin (numChannels, buffer.getNumChannels()); ++k)
-        for (int l = 0; l < numChannels; ++l)
-        {
-            const auto from = previous ((size_t) k, (size_t) l);
-            const auto to = current ((size_t) k, (size_t) l);
-
-            if (from == to)
-            {
-                if (to != 0.0f)
-                    buffer.addFrom (k, 0, ambisonicBuffer, l, 0, numSamples, to);
-            }
-            else
-            {
-                buffer.addFromWithRamp (k, 0, ambisonicBuffer.getReadPointer (l), numSamples, from, to);
-            }
-        }
-
-    rotation.completeRamp();
 }
 
 void TessaroAudioProcessor::decodeInto (juce::AudioBuffer<float>& buffer)

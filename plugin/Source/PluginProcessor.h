@@ -158,7 +158,6 @@ private:
     void handleAsyncUpdate() override;
     void processChunk (juce::AudioBuffer<float>& buffer);
     void applyTrim (juce::AudioBuffer<float>& buffer);
-    void rotateInto (juce::AudioBuffer<float>& buffer, int numAmbisonic);
     void decodeInto (juce::AudioBuffer<float>& buffer);
     void updateHighPassCoefficients (HighPassCutoff cutoff);
     void repairCustomFilterChoice();

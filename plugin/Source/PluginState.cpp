@@ -1,22 +1,12 @@
 // The processor's saved state: the parameter tree as single-line XML in JUCE's binary
 // wrapper (magic "VC2!", the text's length, the text, a 0 byte), root "CorvaneParams".
 #include "PluginProcessor.h"
+#include "FilterSetReader.h"
 #include "ParameterIds.h"
 #include "ProcessorProperties.h"
 
 namespace
 {
-
-    /** A saved filter file counts only while it is still there, under an absolute path. */
-    bool isUsableFilterFile (const juce::String& path)
-    {
-        if (! (path.startsWithChar ('/') || path.startsWithChar ('~')))
-            return false;
-
-        const juce::File file (path);
-        return file.existsAsFile();
-    }
-
     template <typename Choice>
     void setChoice (juce::AudioProcessorValueTreeState& tree, const char* id, Choice choice)
     {
@@ -67,7 +57,7 @@ void TessaroAudioProcessor::repairCustomFilterChoice()
     if (! isUserFile (filterChoiceFromParameter (parameterValues.filter->load())))
         return;
 
-    if (! isUsableFilterFile (parameters.state.getProperty (ProcessorProperties::customFilterPath).toString()))
+    if (! FilterSetReader::namesExistingFile (parameters.state.getProperty (ProcessorProperties::customFilterPath).toString()))
         setChoice (parameters, ParameterIds::filter, FilterChoice::type1);
 }
 

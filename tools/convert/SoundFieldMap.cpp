@@ -1,16 +1,17 @@
 #include "SoundFieldMap.h"
+#include "OrderWeights.h"
 #include "SphericalHarmonics.h"
 
 namespace
 {
-    constexpr double maxReFirstOrder = 0.773976, maxReSecondOrder = 0.398557; // the decoder's max-rE weights, N = 2
     constexpr double mapRangeDb = 30.0;
 
     std::array<double, 9> beamTowards (double azimuthDegrees, double elevationDegrees)
     {
         const auto y = acoustics::sphericalHarmonics (acoustics::Direction::fromDegrees (azimuthDegrees, elevationDegrees));
-        const double weights[] = { 1.0, maxReFirstOrder, maxReSecondOrder };
-        const auto total = 1.0 + 3.0 * maxReFirstOrder + 5.0 * maxReSecondOrder;
+        // The virtual microphones' max-rE weighting at second order.
+        const double weights[] = { 1.0, OrderWeights::maxRE (2, 1), OrderWeights::maxRE (2, 2) };
+        const auto total = weights[0] + 3.0 * weights[1] + 5.0 * weights[2];
 
         std::array<double, 9> beam {};
         for (int i = 0; i < 9; ++i)

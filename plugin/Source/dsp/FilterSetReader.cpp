@@ -54,6 +54,11 @@ namespace FilterSetReader
         return read (*reader, file.getFileName());
     }
 
+    bool namesExistingFile (const juce::String& path)
+    {
+        return juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
+    }
+
     FilterSetReadResult read (juce::AudioFormatReader& reader, const juce::String& name)
     {
         if (reader.numChannels != (unsigned int) numChannels)

@@ -33,6 +33,11 @@ namespace FilterSetReader
     /** A user's set, in any format that `formats` opens. */
     FilterSetReadResult readFile (const juce::File& file, juce::AudioFormatManager& formats);
 
+    /** True when `path` names an existing file under an absolute path: the rule by which a
+        saved or remembered filter file still counts (what it holds is checked when it is
+        read). */
+    bool namesExistingFile (const juce::String& path);
+
     /** A set from an open reader; `name` says what it is in a problem's text. */
     FilterSetReadResult read (juce::AudioFormatReader& reader, const juce::String& name);
 }

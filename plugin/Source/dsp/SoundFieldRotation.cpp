@@ -59,13 +59,31 @@ bool SoundFieldRotation::update (float yawDegrees, float pitchDegrees, float rol
     return true;
 }
 
-void SoundFieldRotation::completeRamp() noexcept
+void SoundFieldRotation::process (const juce::AudioBuffer<float>& ambisonic, juce::AudioBuffer<float>& rotated, int numChannels) noexcept
 {
-    if (! rotationChanged)
-        return;
+    const auto numSamples = juce::jmin (ambisonic.getNumSamples(), rotated.getNumSamples());
+    numChannels = juce::jlimit (0, (int) rotationMatrix.getNumRows(), juce::jmin (numChannels, ambisonic.getNumChannels()));
 
-    // Both matrices are always 9 x 9; copy in place.
-    const auto size = rotationMatrix.getNumRows() * rotationMatrix.getNumColumns();
-    std::copy (rotationMatrix.begin(), rotationMatrix.begin() + size, previousRotationMatrix.begin());
-    rotationChanged = false;
+    for (int k = 0; k < juce::jmin (numChannels, rotated.getNumChannels()); ++k)
+    {
+        rotated.clear (k, 0, numSamples);
+        for (int l = 0; l < numChannels; ++l)
+        {
+            const auto from = previousRotationMatrix ((size_t) k, (size_t) l);
+            const auto to = rotationMatrix ((size_t) k, (size_t) l);
+
+            if (from != to)
+                rotated.addFromWithRamp (k, 0, ambisonic.getReadPointer (l), numSamples, from, to);
+            else if (to != 0.0f)
+                rotated.addFrom (k, 0, ambisonic, l, 0, numSamples, to);
+        }
+    }
+
+    if (rotationChanged)
+    {
+        // Both matrices are always 9 x 9; copy in place.
+        const auto size = rotationMatrix.getNumRows() * rotationMatrix.getNumColumns();
+        std::copy (rotationMatrix.begin(), rotationMatrix.begin() + size, previousRotationMatrix.begin());
+        rotationChanged = false;
+    }
 }

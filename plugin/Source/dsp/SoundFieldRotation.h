@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
 /** How the microphone is mounted; the parameter's choice index. */
@@ -40,12 +41,14 @@ public:
         once the ramp is done. */
     juce::dsp::Matrix<float> previousRotationMatrix;
 
-    /** Raised when the matrices were rebuilt; completeRamp lowers it. */
+    /** Raised when the matrices were rebuilt; process lowers it. */
     bool rotationChanged = true;
 
-    /** Called after a block has ramped to rotationMatrix: the next block starts there.
-        Allocates nothing. */
-    void completeRamp() noexcept;
+    /** Rotates one block: channel k < numChannels of `rotated` becomes the sum over l of
+        M(k, l) times channel l of `ambisonic`, M sliding linearly across the block from
+        previousRotationMatrix to rotationMatrix; the next block starts at rotationMatrix.
+        Channels of `rotated` beyond its own count are skipped. Allocates nothing. */
+    void process (const juce::AudioBuffer<float>& ambisonic, juce::AudioBuffer<float>& rotated, int numChannels) noexcept;
 
 private:
     float lastYaw = 0.0f, lastPitch = 0.0f, lastRoll = 0.0f;

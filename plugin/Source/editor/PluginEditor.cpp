@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "FilterSetReader.h"
 #include "HouseColours.h"
 #include "ParameterIds.h"
 #include "PluginResources.h"
@@ -109,7 +110,7 @@ TessaroAudioProcessorEditor::TessaroAudioProcessorEditor (TessaroAudioProcessor&
         if (! path.equalsIgnoreCase ("none"))
         {
             filterBox.changeItemText (filterItemIdOf (FilterChoice::previousCustomFilter), juce::File::createFileWithoutCheckingPath (path).getFileNameWithoutExtension());
-            filterBox.setItemEnabled (filterItemIdOf (FilterChoice::previousCustomFilter), juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile());
+            filterBox.setItemEnabled (filterItemIdOf (FilterChoice::previousCustomFilter), FilterSetReader::namesExistingFile (path));
         }
         else
         {
