@@ -45,12 +45,23 @@ namespace simulated
         /** What the microphone does with a command (code, value). */
         void obey (Microphone& mic, std::uint8_t code, std::uint8_t value)
         {
-            if (code == 0x03)
-                mic.status[3] ^= 1;                                  // mute toggles
-            else if (code == 0x05)
-                mic.status[4] = mic.status[4] == 4 ? 0 : 4;          // capsule calibration toggles
-            else if (code == 0x01 || code == 0x02 || (code >= 0x08 && code <= 0x11))
-                mic.status[code] = value;                            // settings sit at their code's byte
+            namespace command = MicrophoneProtocol::command;
+            namespace statusByte = MicrophoneProtocol::statusByte;
+
+            if (code == command::mute)
+            {
+                mic.status[statusByte::mute] ^= 1;
+            }
+            else if (code == command::calibration)
+            {
+                auto& mode = mic.status[statusByte::mode];
+                mode = mode == statusByte::calibrationMode ? 0 : statusByte::calibrationMode;
+            }
+            else if (code == command::mix || code == command::headphone
+                     || (code >= command::firstCapsuleOffset && code <= command::micGain))
+            {
+                mic.status[code] = value; // settings sit at their code's byte
+            }
         }
     }
 

@@ -4,6 +4,8 @@
 // library: no machine here has the hardware and the kernel offers no virtual HID devices.
 // It answers like the microphone: the status report follows the commands it receives.
 
+#include "MicrophoneProtocol.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -14,8 +16,8 @@ namespace simulated
     struct Microphone
     {
         std::string path;
-        std::uint16_t vendorId = 0x20B1, productId = 0x30D2, releaseNumber = 0x0102;
-        std::array<std::uint8_t, 18> status {};   ///< the status report, byte 0 included
+        std::uint16_t vendorId = MicrophoneProtocol::vendorId, productId = MicrophoneProtocol::productId, releaseNumber = 0x0102;
+        std::array<std::uint8_t, MicrophoneProtocol::reportLength> status {}; ///< the status report, byte 0 included
         bool plugged = true;
         bool heldElsewhere = false;               ///< another process has it open: opens fail
         bool failTransfers = false;               ///< every transfer fails

@@ -9,23 +9,10 @@
 
 namespace
 {
-    constexpr juce::uint16 vendorId = hid::corvaneVendorId;
-    constexpr juce::uint16 productId = hid::corvaneProductId;
-
-    namespace command
-    {
-        constexpr juce::uint8 mix = 0x01, headphone = 0x02, mute = 0x03, calibration = 0x05,
-                              storeOffsets = 0x07, firstCapsuleOffset = 0x08, meterSource = 0x10,
-                              micGain = 0x11;
-        constexpr juce::uint8 muteValue = 0x05, calibrationValue = 0x04, storeOffsetsValue = 0x0A;
-    }
-
-    namespace statusByte
-    {
-        constexpr int mix = 1, headphone = 2, mute = 3, mode = 4, firstCapsuleOffset = 8,
-                      meterSource = 16, micGain = 17;
-        constexpr juce::uint8 calibrationMode = 4;
-    }
+    constexpr juce::uint16 vendorId = MicrophoneProtocol::vendorId;
+    constexpr juce::uint16 productId = MicrophoneProtocol::productId;
+    namespace command = MicrophoneProtocol::command;
+    namespace statusByte = MicrophoneProtocol::statusByte;
 
     /** Image slots: the panel's order of its artwork items. */
     enum Slot

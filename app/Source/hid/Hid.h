@@ -5,6 +5,8 @@
 //
 // Threading: message thread only; the module state has no lock.
 
+#include "MicrophoneProtocol.h"
+
 #include <juce_core/juce_core.h>
 
 struct hid_device_info;
@@ -12,9 +14,9 @@ struct hid_device_;
 
 namespace hid
 {
-    inline constexpr juce::uint16 corvaneVendorId = 0x20B1;
-    inline constexpr juce::uint16 corvaneProductId = 0x30D2;
-    inline constexpr size_t reportLength = 18;
+    inline constexpr juce::uint16 corvaneVendorId = MicrophoneProtocol::vendorId;
+    inline constexpr juce::uint16 corvaneProductId = MicrophoneProtocol::productId;
+    inline constexpr size_t reportLength = MicrophoneProtocol::reportLength;
 
     /** One HID device as hidapi enumerates it; fixed once built. */
     struct DeviceInfo
