@@ -44,39 +44,33 @@ namespace
         return style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearBar
             || style == juce::Slider::TwoValueHorizontal || style == juce::Slider::ThreeValueHorizontal;
     }
-
-   #if TARNWICK_LOOK_AND_FEEL_FOR_PLUGIN
-    enum class HalfCircle { none, left, right };
-
-    HalfCircle halfCircleOf (const juce::Component& component)
-    {
-        if (has (component, Tarnwick_LookAndFeel::halfCircleLeft))
-            return HalfCircle::left;
-        if (has (component, Tarnwick_LookAndFeel::halfCircleRight))
-            return HalfCircle::right;
-        return HalfCircle::none;
-    }
-   #endif
 }
 
-Tarnwick_LookAndFeel::Tarnwick_LookAndFeel()
+Tarnwick_LookAndFeel::HalfCircle Tarnwick_LookAndFeel::halfCircleOf (const juce::Component& component) const
 {
+    if (deliverable != Deliverable::converter)
+        return HalfCircle::none;
+    if (has (component, halfCircleLeft))
+        return HalfCircle::left;
+    if (has (component, halfCircleRight))
+        return HalfCircle::right;
+    return HalfCircle::none;
+}
+
+Tarnwick_LookAndFeel::Tarnwick_LookAndFeel (Deliverable lookFor) : deliverable (lookFor)
+{
+    const auto converter = deliverable == Deliverable::converter;
     setColour (juce::ComboBox::backgroundColourId, HouseColours::transparent);
     setColour (juce::ComboBox::outlineColourId, HouseColours::transparent);
-   #if TARNWICK_LOOK_AND_FEEL_FOR_PLUGIN
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xB23F3F3F));
-   #else
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xB33F3F3F));
-   #endif
+    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (converter ? 0xB23F3F3F : 0xB33F3F3F));
     setColour (juce::PopupMenu::textColourId, HouseColours::lightGrey);
     setColour (juce::Slider::backgroundColourId, HouseColours::darkGrey);
     setColour (juce::Slider::textBoxOutlineColourId, HouseColours::transparent);
     setColour (juce::Slider::textBoxBackgroundColourId, HouseColours::transparent);
     setColour (juce::TextButton::buttonColourId, HouseColours::transparent);
     setColour (juce::TextButton::buttonOnColourId, HouseColours::transparent);
-   #if TARNWICK_LOOK_AND_FEEL_FOR_PLUGIN
-    setColour (juce::Slider::trackColourId, HouseColours::teal);
-   #endif
+    if (converter)
+        setColour (juce::Slider::trackColourId, HouseColours::teal);
     setColour (juce::Slider::rotarySliderFillColourId, HouseColours::teal);
     setColour (juce::Slider::rotarySliderOutlineColourId, HouseColours::darkGrey);
     setColour (juce::Label::backgroundWhenEditingColourId, HouseColours::transparent);
@@ -211,14 +205,12 @@ void Tarnwick_LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, in
     auto centreX = (float) x + (float) width / 2.0f;
     auto size = (float) juce::jmin (width, height);
 
-   #if TARNWICK_LOOK_AND_FEEL_FOR_PLUGIN
     switch (halfCircleOf (slider))
     {
         case HalfCircle::left:  centreX = (float) (x + width); size = (float) height; break;
         case HalfCircle::right: centreX = 0.0f;                size = (float) height; break;
         case HalfCircle::none:  break;
     }
-   #endif
 
     const juce::Point<float> centre (centreX, (float) y + (float) height / 2.0f);
     drawHouseArc (g, slider, centre, size / 2.0f - 2.5f - 4.0f, startAngle, endAngle, arcStartAngle, toAngle);
@@ -238,7 +230,6 @@ void Tarnwick_LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, in
         return;
     }
 
-   #if TARNWICK_LOOK_AND_FEEL_FOR_PLUGIN
     if (const auto half = halfCircleOf (slider); half != HalfCircle::none)
     {
         // The framework's position is ignored: the arc follows the slider's own mapping,
@@ -256,7 +247,6 @@ void Tarnwick_LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, in
                       startAngle, endAngle, arcStartAngle, toAngle);
         return;
     }
-   #endif
 
     drawTrackSlider (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
 }
@@ -336,7 +326,6 @@ void Tarnwick_LookAndFeel::drawTrackSlider (juce::Graphics& g, int x, int y, int
     }
 }
 
-#if TARNWICK_LOOK_AND_FEEL_FOR_PLUGIN
 juce::Slider::SliderLayout Tarnwick_LookAndFeel::getSliderLayout (juce::Slider& slider)
 {
     auto layout = LookAndFeel_V2::getSliderLayout (slider);
@@ -352,4 +341,4 @@ juce::Slider::SliderLayout Tarnwick_LookAndFeel::getSliderLayout (juce::Slider& 
 
     return layout;
 }
-#endif
+

@@ -3,9 +3,9 @@
 // The house style of both deliverables: flat square controls, dark tracks, a teal value
 // colour, arc knobs and the house typeface for every text.
 //
-// Each deliverable compiles its own copy. TARNWICK_LOOK_AND_FEEL_FOR_PLUGIN = 1 (the
-// converter) adds the half-circle sliders ("halfCircleLeft", "halfCircleRight"), a teal
-// slider track and the matching slider layout; 0 (the control app) leaves those to the
+// One source for both deliverables; each says which it is when it makes its look. The
+// converter's adds the half-circle sliders ("halfCircleLeft", "halfCircleRight"), a teal
+// slider track and the matching slider layout; the control app's leaves those to the
 // framework and tints its popup menus one step more opaque.
 //
 // Component property switches (only the presence of the key matters):
@@ -21,17 +21,20 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#ifndef TARNWICK_LOOK_AND_FEEL_FOR_PLUGIN
- #error "Define TARNWICK_LOOK_AND_FEEL_FOR_PLUGIN as 1 (Corvane Converter) or 0 (Corvane Control)"
-#endif
-
 class Tarnwick_LookAndFeel : public juce::LookAndFeel_V4
 {
 public:
+    /** The deliverable a look is for. */
+    enum class Deliverable
+    {
+        converter,
+        controlApp
+    };
+
     /** Sets the house colours and installs the house typeface as the default sans-serif
         typeface of the framework's default look and feel, so every text in the
         deliverable uses it. Owners detach it (setLookAndFeel (nullptr)) before it dies. */
-    Tarnwick_LookAndFeel();
+    explicit Tarnwick_LookAndFeel (Deliverable);
     ~Tarnwick_LookAndFeel() override;
 
     static inline const juce::Identifier standardRotary { "StandardRotary" };
@@ -63,12 +66,15 @@ public:
                            float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
                            juce::Slider&) override;
 
-   #if TARNWICK_LOOK_AND_FEEL_FOR_PLUGIN
     /** Half-circle sliders drag over the vertical span of their quarter arc. */
     juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
-   #endif
 
 private:
+    enum class HalfCircle { none, left, right };
+
+    /** Which half circle a slider is drawn as; always none in the control app. */
+    HalfCircle halfCircleOf (const juce::Component&) const;
+
     /** A knob in the house style: a 5-wide arc track, its value arc and a dotted thumb. */
     void drawHouseArc (juce::Graphics&, juce::Slider&, juce::Point<float> centre, float radius,
                        float startAngle, float endAngle, float arcStartAngle, float toAngle) const;
@@ -79,6 +85,8 @@ private:
     void drawTrackSlider (juce::Graphics&, int x, int y, int width, int height,
                           float sliderPos, float minSliderPos, float maxSliderPos,
                           juce::Slider::SliderStyle, juce::Slider&);
+
+    const Deliverable deliverable;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tarnwick_LookAndFeel)
 };

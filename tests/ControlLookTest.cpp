@@ -1,4 +1,4 @@
-// Corvane Control's copy of the house look and feel, where it differs from the converter's,
+// Corvane Control's look, where it differs from the converter's,
 // and the app's artwork and font resources.
 #include "AppResources.h"
 #include "Tarnwick_LookAndFeel.h"
@@ -10,7 +10,7 @@ namespace
 {
     TEST (ControlLook, ignores_the_half_circle_switches_and_keeps_the_framework_track_colour)
     {
-        Tarnwick_LookAndFeel lookAndFeel;
+        Tarnwick_LookAndFeel lookAndFeel { Tarnwick_LookAndFeel::Deliverable::controlApp };
         juce::LookAndFeel_V4 framework;
         EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::backgroundColourId), juce::Colour (0xB33F3F3F));
         EXPECT_EQ (lookAndFeel.findColour (juce::Slider::trackColourId), framework.findColour (juce::Slider::trackColourId));

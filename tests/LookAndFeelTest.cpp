@@ -1,4 +1,4 @@
-// The converter's copy of the house look and feel, rendered offscreen and probed where its
+// The converter's look, rendered offscreen and probed where its
 // drawing rules make a visible difference; its artwork and font resources.
 #include "PluginResources.h"
 #include "Tarnwick_LookAndFeel.h"
@@ -17,7 +17,7 @@ namespace
 
     struct HouseLook : testing::Test
     {
-        Tarnwick_LookAndFeel lookAndFeel;
+        Tarnwick_LookAndFeel lookAndFeel { Tarnwick_LookAndFeel::Deliverable::converter };
 
         void style (juce::Component& component, int width, int height)
         {

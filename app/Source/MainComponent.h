@@ -57,7 +57,7 @@ private:
     void setCalibrationEnabled (bool enabled);
     void sendCommand (juce::uint8 code, juce::uint8 value);
 
-    Tarnwick_LookAndFeel lookAndFeel;
+    Tarnwick_LookAndFeel lookAndFeel { Tarnwick_LookAndFeel::Deliverable::controlApp };
     bool connected = false;
     bool calibrationEnabled = false;
 

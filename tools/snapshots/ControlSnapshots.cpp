@@ -53,7 +53,7 @@ public:
         ok &= writePng (makeContactSheet (artwork), folder.getChildFile ("control-artwork.png"));
 
         {
-            StyledControlsGallery gallery;
+            StyledControlsGallery gallery { Tarnwick_LookAndFeel::Deliverable::controlApp };
             ok &= writePng (snapshotOf (gallery), folder.getChildFile ("control-controls.png"));
         }
 

@@ -92,7 +92,7 @@ int main (int argc, char** argv)
         addArtwork (artwork, (int) item, PluginResources::image (item));
     ok &= writePng (makeContactSheet (artwork), folder.getChildFile ("converter-artwork.png"));
 
-    StyledControlsGallery gallery;
+    StyledControlsGallery gallery { Tarnwick_LookAndFeel::Deliverable::converter };
     ok &= writePng (snapshotOf (gallery), folder.getChildFile ("converter-controls.png"));
 
     const auto scene = recordDemoScene (1.5, sampleRate);

@@ -35,7 +35,7 @@ namespace
     }
 }
 
-StyledControlsGallery::StyledControlsGallery()
+StyledControlsGallery::StyledControlsGallery (Tarnwick_LookAndFeel::Deliverable deliverable) : lookAndFeel (deliverable)
 {
     using L = Tarnwick_LookAndFeel;
     setLookAndFeel (&lookAndFeel);
@@ -46,10 +46,11 @@ StyledControlsGallery::StyledControlsGallery()
     add ("standard knob", knob (0.3, { L::standardRotary }), { 440, 30, 120, 120 });
     add ("standard knob, disabled", knob (0.3, { L::standardRotary }, false), { 580, 30, 120, 120 });
 
-   #if TARNWICK_LOOK_AND_FEEL_FOR_PLUGIN
-    add ("halfCircleLeft", linear (juce::Slider::LinearVertical, 0.7, { L::halfCircleLeft }), { 740, 20, 72, 144 });
-    add ("halfCircleRight", linear (juce::Slider::LinearVertical, 0.3, { L::halfCircleRight }), { 812, 20, 72, 144 });
-   #endif
+    if (deliverable == L::Deliverable::converter)
+    {
+        add ("halfCircleLeft", linear (juce::Slider::LinearVertical, 0.7, { L::halfCircleLeft }), { 740, 20, 72, 144 });
+        add ("halfCircleRight", linear (juce::Slider::LinearVertical, 0.3, { L::halfCircleRight }), { 812, 20, 72, 144 });
+    }
 
     add ("horizontal, below middle", linear (juce::Slider::LinearHorizontal, 0.2), { 20, 190, 200, 20 });
     add ("horizontal, above middle", linear (juce::Slider::LinearHorizontal, 0.85), { 240, 190, 200, 20 });

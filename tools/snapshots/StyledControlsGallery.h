@@ -8,7 +8,7 @@
 class StyledControlsGallery : public juce::Component
 {
 public:
-    StyledControlsGallery();
+    explicit StyledControlsGallery (Tarnwick_LookAndFeel::Deliverable);
     ~StyledControlsGallery() override;
 
     void paint (juce::Graphics&) override;

@@ -92,7 +92,7 @@ private:
     void openCustomFilterChooser();
     void showFilterProblem();
 
-    Tarnwick_LookAndFeel lookAndFeel;
+    Tarnwick_LookAndFeel lookAndFeel { Tarnwick_LookAndFeel::Deliverable::converter };
     juce::AudioProcessorValueTreeState& valueTreeState;
     TessaroAudioProcessor& processor;
     ParameterValues values;
