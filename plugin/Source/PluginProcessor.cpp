@@ -116,8 +116,7 @@ void TessaroAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     filterBank.prepare (sampleRate, preparedBlockSize);
     ambisonicBuffer.setSize (numAmbisonicChannels, preparedBlockSize);
     fumaBuffer.setSize (numAmbisonicChannels, preparedBlockSize);
-    virtualMicBufferL.setSize (1, preparedBlockSize);
-    virtualMicBufferR.setSize (1, preparedBlockSize);
+    virtualMicrophones.prepare (preparedBlockSize);
 
     updateHighPassCoefficients (highPassCutoffFromParameter (parameterValues.hpCutoff->load()));
     highPassFilter.prepare ({ sampleRate, (juce::uint32) preparedBlockSize, (juce::uint32) numCapsules });
@@ -142,8 +141,6 @@ void TessaroAudioProcessor::reset()
     filterBank.reset();
     highPassFilter.reset();
     virtualMicrophones.reset();
-    virtualMicBufferL.clear();
-    virtualMicBufferR.clear();
 }
 
 void TessaroAudioProcessor::updateParameters()
@@ -171,7 +168,9 @@ void TessaroAudioProcessor::updateParameters()
                                  parameterValues.micWidth->load(),
                                  parameterValues.micPattern->load(),
                                  parameterValues.micType->load(),
-                                 parameterValues.msPattern->load() });
+                                 parameterValues.msPattern->load(),
+                                 parameterValues.msBalance->load(),
+                                 parameterValues.msOutput->load() == 0.0f ? MidSideOutput::stereo : MidSideOutput::midAndSide });
 
     const auto cutoff = highPassCutoffFromParameter (parameterValues.hpCutoff->load());
     if (cutoff != lastHpCutoff)
@@ -256,7 +255,7 @@ void TessaroAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
 
     const auto decoded = virtualMicrophones.isVirtualMicMode() || virtualMicrophones.isMidSideMode();
     if (decoded)
-        decodeInto (buffer);
+        virtualMicrophones.decodeInPlace (buffer);
 
     outputMeters.measure (buffer, outputMeterChannels, decoded ? 2 : juce::jmin (numOuts, numAmbisonicChannels));
 }
@@ -272,49 +271,6 @@ void TessaroAudioProcessor::applyTrim (juce::AudioBuffer<float>& buffer)
         buffer.applyGain (gain);
 
     lastTrimGain = gain;
-}
-
-void TessaroAudioProcessor::decodeInto (juce::AudioBuffer<float>& buffer)
-{
-    const auto numSamples = buffer.getNumSamples();
-    const juce::AudioBuffer<float> ambisonic (buffer.getArrayOfWritePointers(),
-                                              juce::jmin (buffer.getNumChannels(), numAmbisonicChannels), numSamples);
-    juce::AudioBuffer<float> left (virtualMicBufferL.getArrayOfWritePointers(), 1, numSamples);
-    juce::AudioBuffer<float> right (virtualMicBufferR.getArrayOfWritePointers(), 1, numSamples);
-    virtualMicrophones.process (ambisonic, left, right);
-
-    buffer.clear();
-    if (buffer.getNumChannels() < 2 || numSamples <= 0)
-        return;
-
-    if (virtualMicrophones.isVirtualMicMode())
-    {
-        buffer.copyFrom (0, 0, left, 0, 0, numSamples);
-        buffer.copyFrom (1, 0, right, 0, 0, numSamples);
-        return;
-    }
-
-    const auto balance = parameterValues.msBalance->load();
-    const auto midTarget = 0.5f + 0.5f * balance, sideTarget = 0.5f - 0.5f * balance;
-    const auto midFrom = midGain.load (std::memory_order_relaxed), sideFrom = sideGain.load (std::memory_order_relaxed);
-    const auto* mid = left.getReadPointer (0);
-    const auto* side = right.getReadPointer (0);
-
-    buffer.addFromWithRamp (0, 0, mid, numSamples, midFrom, midTarget);
-    if (parameterValues.msOutput->load() == 0.0f)
-    {
-        // Stereo: left = mid + side, right = mid - side.
-        buffer.addFromWithRamp (0, 0, side, numSamples, sideFrom, sideTarget);
-        buffer.addFromWithRamp (1, 0, mid, numSamples, midFrom, midTarget);
-        buffer.addFromWithRamp (1, 0, side, numSamples, -sideFrom, -sideTarget);
-    }
-    else
-    {
-        buffer.addFromWithRamp (1, 0, side, numSamples, sideFrom, sideTarget);
-    }
-
-    midGain.store (midTarget, std::memory_order_relaxed);
-    sideGain.store (sideTarget, std::memory_order_relaxed);
 }
 
 double TessaroAudioProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -355,7 +311,7 @@ void TessaroAudioProcessor::followUpFilterLoad()
 
 void TessaroAudioProcessor::updateDirectivityPatterns()
 {
-    directivityPatterns.update (virtualMicrophones, midGain.load(), sideGain.load());
+    directivityPatterns.update (virtualMicrophones, virtualMicrophones.getMidGain(), virtualMicrophones.getSideGain());
 }
 
 bool TessaroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const

@@ -158,7 +158,6 @@ private:
     void handleAsyncUpdate() override;
     void processChunk (juce::AudioBuffer<float>& buffer);
     void applyTrim (juce::AudioBuffer<float>& buffer);
-    void decodeInto (juce::AudioBuffer<float>& buffer);
     void updateHighPassCoefficients (HighPassCutoff cutoff);
     void repairCustomFilterChoice();
     void chooseOutputForChannelCount();
@@ -172,9 +171,6 @@ private:
 
     SoundFieldRotation rotation;
     VirtualMicrophonePair virtualMicrophones;
-
-    // Written by the mid-side output stage on the audio thread, read for the display.
-    std::atomic<float> midGain { 1.0f }, sideGain { 1.0f };
 
     // Message thread only.
     DirectivityPatterns directivityPatterns;
@@ -193,7 +189,7 @@ private:
     float lastTrimGain = 1.0f;
     bool ambiXOutput = true;
     int ambisonicOrder = 2;
-    juce::AudioBuffer<float> ambisonicBuffer, fumaBuffer, virtualMicBufferL, virtualMicBufferR;
+    juce::AudioBuffer<float> ambisonicBuffer, fumaBuffer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaroAudioProcessor)
 };

@@ -22,8 +22,17 @@ VirtualMicrophonePair::VirtualMicrophonePair()
 {
 }
 
+void VirtualMicrophonePair::prepare (int maximumBlockSize)
+{
+    leftOrMidBuffer.setSize (1, juce::jmax (1, maximumBlockSize));
+    rightOrSideBuffer.setSize (1, juce::jmax (1, maximumBlockSize));
+}
+
 void VirtualMicrophonePair::update (const VirtualMicrophoneSettings& settings)
 {
+    msBalance = settings.msBalance;
+    msOutput = settings.msOutput;
+
     const auto stereoPair = settings.pair == DecodedPair::stereoPair;
     const auto midSide = settings.pair == DecodedPair::midSide;
     const auto modeChanged = stereoPair != isVirtualMicMode() || midSide != isMidSideMode();
@@ -83,8 +92,52 @@ void VirtualMicrophonePair::process (const juce::AudioBuffer<float>& ambisonic,
     virtualMicR.process (ambisonic, rightOrSide);
 }
 
+void VirtualMicrophonePair::decodeInPlace (juce::AudioBuffer<float>& buffer)
+{
+    const auto numSamples = juce::jmin (buffer.getNumSamples(), leftOrMidBuffer.getNumSamples());
+    const juce::AudioBuffer<float> ambisonic (buffer.getArrayOfWritePointers(),
+                                              juce::jmin (buffer.getNumChannels(), AmbiVirtualMic::numChannels), numSamples);
+    juce::AudioBuffer<float> left (leftOrMidBuffer.getArrayOfWritePointers(), 1, numSamples);
+    juce::AudioBuffer<float> right (rightOrSideBuffer.getArrayOfWritePointers(), 1, numSamples);
+    process (ambisonic, left, right);
+
+    buffer.clear();
+    if (buffer.getNumChannels() < 2 || numSamples <= 0)
+        return;
+
+    if (isVirtualMicMode())
+    {
+        buffer.copyFrom (0, 0, left, 0, 0, numSamples);
+        buffer.copyFrom (1, 0, right, 0, 0, numSamples);
+        return;
+    }
+
+    const auto midTarget = 0.5f + 0.5f * msBalance, sideTarget = 0.5f - 0.5f * msBalance;
+    const auto midFrom = getMidGain(), sideFrom = getSideGain();
+    const auto* mid = left.getReadPointer (0);
+    const auto* side = right.getReadPointer (0);
+
+    buffer.addFromWithRamp (0, 0, mid, numSamples, midFrom, midTarget);
+    if (msOutput == MidSideOutput::stereo)
+    {
+        // left = mid + side, right = mid - side.
+        buffer.addFromWithRamp (0, 0, side, numSamples, sideFrom, sideTarget);
+        buffer.addFromWithRamp (1, 0, mid, numSamples, midFrom, midTarget);
+        buffer.addFromWithRamp (1, 0, side, numSamples, -sideFrom, -sideTarget);
+    }
+    else
+    {
+        buffer.addFromWithRamp (1, 0, side, numSamples, sideFrom, sideTarget);
+    }
+
+    midGain.store (midTarget, std::memory_order_relaxed);
+    sideGain.store (sideTarget, std::memory_order_relaxed);
+}
+
 void VirtualMicrophonePair::reset()
 {
     virtualMicL.reset();
     virtualMicR.reset();
+    leftOrMidBuffer.clear();
+    rightOrSideBuffer.clear();
 }

@@ -12,6 +12,13 @@ enum class DecodedPair
     midSide     ///< mid and side microphones
 };
 
+/** How the mid-side pair leaves: as left and right (mid + side, mid - side) or as it is. */
+enum class MidSideOutput
+{
+    stereo,
+    midAndSide
+};
+
 /** The settings that shape the two decoded outputs, as the parameters give them. */
 struct VirtualMicrophoneSettings
 {
@@ -20,6 +27,8 @@ struct VirtualMicrophoneSettings
     float micPattern = 0.5f;  ///< directivity of the stereo pair, 0 to 1
     float micType = 3.0f;     ///< the weighting's choice index
     float msPattern = 1.0f;   ///< directivity of the mid microphone, 0 to 2
+    float msBalance = 0.0f;   ///< -1 side only ... 0 even ... 1 mid only
+    MidSideOutput msOutput = MidSideOutput::stereo;
 };
 
 /** The two virtual microphones behind the decoded outputs: the left and right
@@ -31,13 +40,21 @@ struct VirtualMicrophoneSettings
     Settings are applied only when they changed; a switch into a mode re-applies that
     mode's settings.
 
-    Threading: update, process and reset belong to the audio thread; isMidSideMode() and
-    the microphones' getWeights() may be read from any thread.
+    The pair also makes the two decoded output channels (decodeInPlace): the stereo pair as
+    it is, or mid and side weighted by the balance, ramped across the block, as left and
+    right or as they are.
+
+    Threading: prepare, update, process, decodeInPlace and reset belong to the audio thread;
+    the mode flags, the balance gains and the microphones' getWeights() may be read from
+    any thread.
 */
 class VirtualMicrophonePair
 {
 public:
     VirtualMicrophonePair();
+
+    /** Sizes the decoding's work buffers for blocks of up to `maximumBlockSize`. */
+    void prepare (int maximumBlockSize);
 
     /** Applies changed settings; takes effect, ramped, at the next process. Allocates
         nothing. */
@@ -48,8 +65,17 @@ public:
                   juce::AudioBuffer<float>& leftOrMid,
                   juce::AudioBuffer<float>& rightOrSide);
 
+    /** Replaces the second-order B-format in the first channels of `buffer` by the two
+        decoded outputs in channels 0 and 1 and clears the rest (no more samples than
+        prepared). */
+    void decodeInPlace (juce::AudioBuffer<float>& buffer);
+
     /** Puts the current settings in force without a ramp. */
     void reset();
+
+    /** The mid and side gains that the balance gave the last block; 1 before any. */
+    float getMidGain() const noexcept  { return midGain.load (std::memory_order_relaxed); }
+    float getSideGain() const noexcept { return sideGain.load (std::memory_order_relaxed); }
 
     bool isVirtualMicMode() const noexcept { return virtualMicMode.load (std::memory_order_relaxed); }
     bool isMidSideMode() const noexcept    { return midSideMode.load (std::memory_order_relaxed); }
@@ -67,6 +93,14 @@ private:
     juce::dsp::Matrix<float> steeringMatrixL, steeringMatrixR;
 
     std::atomic<bool> virtualMicMode { false }, midSideMode { false };
+
+    // Written by decodeInPlace on the audio thread, read for the display.
+    std::atomic<float> midGain { 1.0f }, sideGain { 1.0f };
+
+    // Audio thread only: the decoding's work buffers and the mid-side settings last given.
+    juce::AudioBuffer<float> leftOrMidBuffer, rightOrSideBuffer;
+    float msBalance = 0.0f;
+    MidSideOutput msOutput = MidSideOutput::stereo;
 
     // Audio thread only: the values last applied.
     float lastMicWidth = 0.0f, lastMicPattern = 0.0f, lastMsPattern = 0.0f;
