@@ -4,6 +4,7 @@
 #include "ParameterIds.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "support/ProcessorDriving.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,7 @@ namespace
         // Through every output, so each mode's meters, letters and patterns are read.
         for (int round = 0; round < 24; ++round)
         {
-            auto* output = processor.parameters.getParameter (ParameterIds::output);
-            output->setValueNotifyingHost (output->convertTo0to1 ((float) (round % 6)));
+            testsupport::setParameter (processor, ParameterIds::output, (float) (round % 6));
 
             std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
             auto& window = dynamic_cast<TessaroAudioProcessorEditor&> (*editor);

@@ -2,10 +2,9 @@
 #include "PluginProcessor.h"
 #include "ParameterIds.h"
 #include "support/FilterSetFiles.h"
+#include "support/ProcessorDriving.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 namespace
 {
@@ -20,34 +19,9 @@ namespace
             waitForFilters();
         }
 
-        void playBlock()
-        {
-            juce::AudioBuffer<float> buffer (9, 256);
-            buffer.clear();
-            juce::MidiBuffer midi;
-            processor.processBlock (buffer, midi);
-        }
-
-        /** Plays until the filters asked for are in force or have failed, then delivers
-            what the loader posted to the message thread. */
-        FilterLoadState waitForFilters()
-        {
-            for (int i = 0; i < 5000 && (i < 2 || processor.getCompensationFilterState() == FilterLoadState::loading); ++i)
-            {
-                playBlock();
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-            }
-            processor.followUpFilterLoad();
-            return processor.getCompensationFilterState();
-        }
-
-        void setFilter (float index)
-        {
-            auto* filter = processor.parameters.getParameter (ParameterIds::filter);
-            filter->setValueNotifyingHost (filter->convertTo0to1 (index));
-        }
-
-        float filter() const { return processor.parameters.getRawParameterValue (ParameterIds::filter)->load(); }
+        FilterLoadState waitForFilters() { return testsupport::playUntilFiltersSettle (processor, 256); }
+        void setFilter (float index) { testsupport::setParameter (processor, ParameterIds::filter, index); }
+        float filter() const { return testsupport::parameterValue (processor, ParameterIds::filter); }
 
         TessaroAudioProcessor processor;
     };

@@ -134,10 +134,8 @@ namespace
         const auto take = simulatedTake ("corvane-preset-take.wav");
 
         TessaroAudioProcessor plugin;
-        auto* output = plugin.parameters.getParameter (id::output);
-        output->setValueNotifyingHost (output->convertTo0to1 (2.0f)); // "FuMa 2nd Order"
-        auto* roll = plugin.parameters.getParameter (id::roll);
-        roll->setValueNotifyingHost (roll->convertTo0to1 (-20.0f));
+        testsupport::setParameter (plugin, id::output, 2.0f); // "FuMa 2nd Order"
+        testsupport::setParameter (plugin, id::roll, -20.0f);
         juce::MemoryBlock state;
         plugin.getStateInformation (state);
         const auto preset = juce::File::createTempFile ("state");

@@ -1,18 +1,14 @@
 #include "PluginProcessor.h"
 #include "ParameterIds.h"
 #include "support/DirectionRotations.h"
+#include "support/ProcessorDriving.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
     using testsupport::degree;
-
-    void setParameter (TessaroAudioProcessor& processor, const char* id, float value)
-    {
-        auto* parameter = processor.parameters.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
+    using testsupport::setParameter;
 
     void expectPattern (const DirectivityPatterns::Pattern& pattern, const std::function<double (double)>& expected, const char* what)
     {

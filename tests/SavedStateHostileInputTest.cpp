@@ -2,6 +2,7 @@
 // (CI runs this under AddressSanitizer too) and leaves the current state in place.
 #include "ParameterIds.h"
 #include "PluginProcessor.h"
+#include "support/ProcessorDriving.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,7 @@ namespace
     TEST_P (HostileState, is_read_only_within_its_bounds_and_refused_unless_whole)
     {
         TessaroAudioProcessor processor;
-        auto* trim = processor.parameters.getParameter (ParameterIds::trim);
-        trim->setValueNotifyingHost (trim->convertTo0to1 (5.0f));
+        testsupport::setParameter (processor, ParameterIds::trim, 5.0f);
 
         const auto& bytes = GetParam().bytes;
         // A copy of exactly the block's size, so that any read past it is caught.

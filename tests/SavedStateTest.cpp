@@ -2,6 +2,7 @@
 // gone, and the output chosen from the track on the first restore.
 #include "ParameterIds.h"
 #include "PluginProcessor.h"
+#include "support/ProcessorDriving.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,8 @@ namespace
         return processor;
     }
 
-    float value (TessaroAudioProcessor& p, const char* parameterId) { return p.parameters.getRawParameterValue (parameterId)->load(); }
-
-    void set (TessaroAudioProcessor& p, const char* parameterId, float v)
-    {
-        auto* parameter = p.parameters.getParameter (parameterId);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (v));
-    }
+    constexpr auto value = testsupport::parameterValue;
+    constexpr auto set = testsupport::setParameter;
 
     juce::MemoryBlock save (TessaroAudioProcessor& p)
     {

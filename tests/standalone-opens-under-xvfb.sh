@@ -11,13 +11,20 @@ log=$(mktemp)
 "$standalone" > "$log" 2>&1 &
 pid=$!
 
+# The window appears at a small default size and then takes the editor's; wait for that.
 geometry=""
+width=0
+height=0
 for _ in $(seq 1 80); do
   if ! kill -0 "$pid" 2> /dev/null; then
     echo "the Standalone exited early:"; cat "$log"; exit 1
   fi
   geometry=$(xwininfo -root -tree 2> /dev/null | grep -m1 '"Corvane Converter"' | grep -oE '[0-9]+x[0-9]+\+' | tr -d + || true)
-  [ -n "$geometry" ] && break
+  if [ -n "$geometry" ]; then
+    width=${geometry%x*}
+    height=${geometry#*x}
+    [ "$width" -ge 770 ] && [ "$height" -ge 600 ] && break
+  fi
   sleep 0.25
 done
 if [ -z "$geometry" ]; then
@@ -25,8 +32,6 @@ if [ -z "$geometry" ]; then
 fi
 echo "window: $geometry"
 
-width=${geometry%x*}
-height=${geometry#*x}
 if [ "$width" -lt 770 ] || [ "$height" -lt 600 ]; then
   echo "the window is ${width} x ${height}, smaller than the editor"; kill "$pid"; exit 1
 fi

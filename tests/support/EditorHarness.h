@@ -5,6 +5,7 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "MouseActions.h"
+#include "ProcessorDriving.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,8 @@ struct EditorHarness
     TessaroAudioProcessor processor { makeConverterEditor };
     std::unique_ptr<TessaroAudioProcessorEditor> editor;
 
-    void set (const char* id, float value)
-    {
-        auto* parameter = processor.parameters.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
-
-    float get (const char* id) const { return processor.parameters.getRawParameterValue (id)->load(); }
+    void set (const char* id, float value) { testsupport::setParameter (processor, id, value); }
+    float get (const char* id) const { return testsupport::parameterValue (processor, id); }
 
     TessaroAudioProcessorEditor& open()
     {

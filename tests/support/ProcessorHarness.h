@@ -1,9 +1,7 @@
 #pragma once
 
 #include "PluginProcessor.h"
-
-#include <chrono>
-#include <thread>
+#include "ProcessorDriving.h"
 
 namespace testsupport
 {
@@ -29,32 +27,14 @@ namespace testsupport
             settle();
         }
 
-        void set (const char* id, float value)
-        {
-            auto* parameter = processor.parameters.getParameter (id);
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-        }
+        void set (const char* id, float value) { setParameter (processor, id, value); }
 
         /** Plays silence until the filters are in place and any ramp is over (at most
             five seconds), then clears every history. */
         void settle()
         {
-            for (int i = 0; i < 4 || processor.getCompensationFilterState() == FilterLoadState::loading; ++i)
-            {
-                playSilence();
-                if (i > 5000)
-                    break;
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-            }
+            playUntilFiltersSettle (processor, hostBlockSize);
             processor.reset();
-        }
-
-        void playSilence()
-        {
-            juce::AudioBuffer<float> buffer (numBufferChannels(), hostBlockSize);
-            buffer.clear();
-            juce::MidiBuffer midi;
-            processor.processBlock (buffer, midi);
         }
 
         int numBufferChannels() const
