@@ -1,5 +1,6 @@
 #include "CompensationFilterBank.h"
 #include "FilterSetTable.h"
+#include "support/AudioFiles.h"
 #include "support/FilterBankHelpers.h"
 #include "support/FilterSetFiles.h"
 
@@ -51,12 +52,8 @@ namespace
         settle (bank, blockSize);
         ASSERT_EQ (bank.getLoadState(), FilterLoadState::inForce);
 
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (
-            juce::File (CORVANE_FILTER_SET_FOLDER).getChildFile (FilterSetTable::fileNameOfResource (1)).createInputStream().release(), true));
-        ASSERT_NE (reader, nullptr);
-        juce::AudioBuffer<float> set (64, (int) reader->lengthInSamples);
-        reader->read (&set, 0, set.getNumSamples(), 0, true, true);
+        const auto set = readWavFile (juce::File (CORVANE_FILTER_SET_FOLDER).getChildFile (FilterSetTable::fileNameOfResource (1)));
+        ASSERT_EQ (set.getNumChannels(), 64);
 
         // Capsule 1 alone: ACN 2 (row 2) carries channel 10, the Z filter of capsule 1.
         const auto out = impulseResponse (bank, 1, set.getNumSamples());

@@ -3,6 +3,7 @@
 #include "FilterSetTable.h"
 #include "SphericalHarmonics.h"
 #include "ArrayModel.h"
+#include "support/AudioFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -15,15 +16,7 @@ namespace
         return juce::File (CORVANE_FILTER_SET_FOLDER).getChildFile (FilterSetTable::fileNameOfResource (resource));
     }
 
-    juce::AudioBuffer<float> readSet (int resource)
-    {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (setFile (resource).createInputStream().release(), true));
-        EXPECT_NE (reader, nullptr);
-        juce::AudioBuffer<float> set ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&set, 0, set.getNumSamples(), 0, true, true);
-        return set;
-    }
+    juce::AudioBuffer<float> readSet (int resource) { return testsupport::readWavFile (setFile (resource)); }
 
     uint32_t read32 (const juce::MemoryBlock& bytes, size_t at) { return juce::ByteOrder::littleEndianInt (bytes.begin() + at); }
     uint16_t read16 (const juce::MemoryBlock& bytes, size_t at) { return juce::ByteOrder::littleEndianShort (bytes.begin() + at); }

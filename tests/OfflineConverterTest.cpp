@@ -4,6 +4,7 @@
 #include "ParameterIds.h"
 #include "PlaneWaveSimulator.h"
 #include "WavFile.h"
+#include "support/AudioFiles.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -85,15 +86,7 @@ namespace
         return file;
     }
 
-    juce::AudioBuffer<float> readAll (const juce::File& file)
-    {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-        EXPECT_NE (reader, nullptr);
-        juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-        return buffer;
-    }
+    constexpr auto readAll = testsupport::readWavFile;
 
     TEST (OfflineConverter, converts_a_take_exactly_as_the_plugin_plays_it)
     {
@@ -238,24 +231,16 @@ namespace
         const auto recording = readAll (take);
 
         const auto bwf = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("corvane-bwf.wav");
-        {
-            bwf.deleteFile();
-            juce::WavAudioFormat wav;
-            std::unique_ptr<juce::OutputStream> stream (bwf.createOutputStream());
-            const auto metadata = juce::WavAudioFormat::createBWAVMetadata ("Dawn chorus, north meadow", "Corvane", "take 12",
-                                                                           juce::Time::getCurrentTime(), 4800, "");
-            std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 8, 24, metadata, 0));
-            ASSERT_NE (writer, nullptr);
-            stream.release();
-            writer->writeFromAudioSampleBuffer (recording, 0, recording.getNumSamples());
-        }
+        juce::WavAudioFormat wav;
+        const auto metadata = juce::WavAudioFormat::createBWAVMetadata ("Dawn chorus, north meadow", "Corvane", "take 12",
+                                                                       juce::Time::getCurrentTime(), 4800, "");
+        ASSERT_TRUE (testsupport::writeAudioFile (bwf, recording, wav, 48000.0, 24, metadata));
 
         ConversionOptions options;
         options.force = true;
         const auto output = outputFileFor (bwf, options);
         ASSERT_TRUE (convertRecording (bwf, output, options).wasOk());
 
-        juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (output.createInputStream().release(), true));
         ASSERT_NE (reader, nullptr);
         EXPECT_EQ (reader->metadataValues[juce::WavAudioFormat::bwavDescription], "Dawn chorus, north meadow");

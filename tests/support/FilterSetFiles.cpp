@@ -1,19 +1,15 @@
 #include "FilterSetFiles.h"
+#include "AudioFiles.h"
 
 namespace testsupport
 {
     juce::File writeSetFile (const juce::AudioBuffer<float>& set, juce::AudioFormat& format, double rate, int bits)
     {
-        auto file = juce::File::createTempFile (format.getFileExtensions()[0]);
-        std::unique_ptr<juce::OutputStream> stream (file.createOutputStream());
-        const auto bestQuality = juce::jmax (0, format.getQualityOptions().size() - 1); // for lossy codecs
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            format.createWriterFor (stream.get(), rate, (unsigned int) set.getNumChannels(), bits, {}, bestQuality));
-        if (writer == nullptr)
-            return {};
-        stream.release();
-        writer->writeFromAudioSampleBuffer (set, 0, set.getNumSamples());
-        return file;
+        const auto file = juce::File::createTempFile (format.getFileExtensions()[0]);
+        if (writeAudioFile (file, set, format, rate, bits))
+            return file;
+        file.deleteFile();
+        return {};
     }
 
     juce::File writeFilterSet (int delay, int numChannels, float poison, int length)
