@@ -85,17 +85,28 @@ namespace
         expectPattern (display.left(), [] (double a) { return std::pow (1 + std::cos (a), 2) / 4; }, "second-order mid");
     }
 
-    TEST_F (VirtualMicrophoneSelection, in_mid_side_an_automated_width_lasts_one_block)
+    TEST_F (VirtualMicrophoneSelection, in_mid_side_an_automated_width_or_type_bends_neither_microphone_until_the_pair_returns)
     {
         auto settings = midSide();
         apply (settings);
+        const auto midWeights = pair.left().getWeights(), sideWeights = pair.right().getWeights();
 
-        settings.micWidthDegrees = 120;
-        apply (settings);
-        expectPattern (display.right(), [] (double a) { return std::cos (a + 60 * degree); }, "side looks at the width for one block");
+        // Automated while their controls are hidden: not one block of the side or mid moves.
+        for (const auto& [width, type] : { std::pair { 120.0f, 0.0f }, std::pair { 30.0f, 1.0f }, std::pair { 170.0f, 2.0f } })
+        {
+            settings.micWidthDegrees = width;
+            settings.micType = type;
+            apply (settings);
+            EXPECT_EQ (pair.left().getWeights(), midWeights) << "width " << width;
+            EXPECT_EQ (pair.right().getWeights(), sideWeights) << "width " << width;
+            expectPattern (display.right(), [] (double a) { return std::sin (a); }, "side at 90 degrees");
+        }
 
+        // Back to the stereo pair: it takes the width and type set meanwhile.
+        settings.pair = DecodedPair::stereoPair;
+        settings.micPattern = 1.0f;
         apply (settings);
-        expectPattern (display.right(), [] (double a) { return std::sin (a); }, "side back at 90 degrees");
+        expectPattern (display.left(), [] (double a) { return std::pow (1 + std::cos (a - 85 * degree), 2) / 4; }, "in-phase left at +85 degrees");
     }
 
     TEST_F (VirtualMicrophoneSelection, the_mid_side_display_is_scaled_by_the_balance_gains)

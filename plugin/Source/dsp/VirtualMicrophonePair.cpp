@@ -39,8 +39,11 @@ void VirtualMicrophonePair::update (const VirtualMicrophoneSettings& settings)
     virtualMicMode.store (stereoPair, std::memory_order_relaxed);
     midSideMode.store (midSide, std::memory_order_relaxed);
 
+    // Width and type shape the stereo pair alone: automated in another mode, they wait
+    // for the next switch into the pair instead of bending the mid or side microphone.
+
     // Steering
-    if (settings.micWidthDegrees != lastMicWidth || (modeChanged && stereoPair))
+    if (stereoPair && (settings.micWidthDegrees != lastMicWidth || modeChanged))
     {
         copyRotation (rotationFromAngles (settings.micWidthDegrees / 2.0f, 0.0f, 0.0f), steeringMatrixL);
         copyRotation (rotationFromAngles (-settings.micWidthDegrees / 2.0f, 0.0f, 0.0f), steeringMatrixR);
@@ -70,7 +73,7 @@ void VirtualMicrophonePair::update (const VirtualMicrophoneSettings& settings)
 
     // Weighting
     const auto micType = (int) settings.micType;
-    if (micType != lastMicType || (stereoPair && modeChanged))
+    if (stereoPair && (micType != lastMicType || modeChanged))
     {
         const auto weighting = weightingFromParameter (micType);
         virtualMicL.setPatterns (weighting, weighting, 0.0f);

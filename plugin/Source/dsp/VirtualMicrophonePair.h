@@ -38,7 +38,8 @@ struct VirtualMicrophoneSettings
     and -width/2 (right). Mid-side: the mid microphone is in-phase weighted, looks ahead
     with directivity msPattern / 2; the side microphone is a dipole looking left.
     Settings are applied only when they changed; a switch into a mode re-applies that
-    mode's settings.
+    mode's settings. Width and type belong to the stereo pair: changed in another mode,
+    they wait for the next switch into it.
 
     The pair also makes the two decoded output channels (decodeInPlace): the stereo pair as
     it is, or mid and side weighted by the balance, ramped across the block, as left and
