@@ -114,33 +114,32 @@ namespace
         EXPECT_EQ (mic.received[1][0], 0x42);
     }
 
-    TEST_F (HidLayer, reads_the_status_the_commands_set_and_refuses_a_short_one)
+    TEST_F (HidLayer, reads_a_status_report_byte_for_byte_says_how_many_came_and_refuses_an_empty_one)
     {
         auto& mic = simulated::plugIn ("sim-mic");
         auto* device = connect().device;
         ASSERT_NE (device, nullptr);
 
-        for (const auto& [code, value] : { std::pair<juce::uint8, juce::uint8> { 0x01, 9 }, { 0x02, 20 }, { 0x11, 31 },
-                                           { 0x10, 2 }, { 0x0A, 5 }, { 0x03, 0x05 } })
-        {
-            auto report = command (code, value);
-            device->sendFeatureReport (report.data(), report.size());
-        }
+        for (size_t i = 0; i < mic.status.size(); ++i)
+            mic.status[i] = (std::uint8_t) (0xA0 + i);
 
         std::array<juce::uint8, hid::reportLength> status {};
-        ASSERT_TRUE (device->getFeatureReport (status.data(), status.size()).wasOk());
-        EXPECT_EQ (status[1], 9);   // mix
-        EXPECT_EQ (status[2], 20);  // headphone
-        EXPECT_EQ (status[17], 31); // gain
-        EXPECT_EQ (status[16], 2);  // meter source
-        EXPECT_EQ (status[10], 5);  // capsule 3's offset
-        EXPECT_EQ (status[3], 1);   // muted
+        size_t bytesRead = 0;
+        ASSERT_TRUE (device->getFeatureReport (status.data(), status.size(), &bytesRead).wasOk());
+        EXPECT_EQ (bytesRead, hid::reportLength);
+        for (size_t i = 0; i < status.size(); ++i)
+            EXPECT_EQ (status[i], 0xA0 + i) << "byte " << i;
 
         mic.nextReadLength = 1;
         std::array<juce::uint8, hid::reportLength> shortStatus {};
-        const auto result = device->getFeatureReport (shortStatus.data(), shortStatus.size());
+        const auto result = device->getFeatureReport (shortStatus.data(), shortStatus.size(), &bytesRead);
         EXPECT_TRUE (result.failed());
         EXPECT_EQ (result.getErrorMessage(), "no bytes read");
+        EXPECT_EQ (bytesRead, 1u);
+
+        mic.failTransfers = true;
+        EXPECT_TRUE (device->getFeatureReport (status.data(), status.size(), &bytesRead).failed());
+        EXPECT_EQ (bytesRead, 0u);
     }
 
     TEST_F (HidLayer, a_device_node_locked_by_another_process_counts_as_absent)
