@@ -62,7 +62,7 @@ Tarnwick_LookAndFeel::Tarnwick_LookAndFeel (Deliverable lookFor) : deliverable (
     const auto converter = deliverable == Deliverable::converter;
     setColour (juce::ComboBox::backgroundColourId, HouseColours::transparent);
     setColour (juce::ComboBox::outlineColourId, HouseColours::transparent);
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (converter ? 0xB23F3F3F : 0xB33F3F3F));
+    setColour (juce::PopupMenu::backgroundColourId, converter ? HouseColours::converterMenu : HouseColours::controlMenu);
     setColour (juce::PopupMenu::textColourId, HouseColours::lightGrey);
     setColour (juce::Slider::backgroundColourId, HouseColours::darkGrey);
     setColour (juce::Slider::textBoxOutlineColourId, HouseColours::transparent);

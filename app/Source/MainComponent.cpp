@@ -134,13 +134,13 @@ MainComponent::MainComponent()
     meterMonitorButton.setComponentID ("meterMonitorButton");
 
     calButton.setComponentID ("calButton");
-    calButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF757575));
-    calButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFF9C9C9C));
+    calButton.setColour (juce::TextButton::buttonColourId, HouseColours::buttonGrey);
+    calButton.setColour (juce::TextButton::buttonOnColourId, HouseColours::buttonOnGrey);
     storeOffsetsButton.setComponentID ("storeOffsetsButton");
     readButton.setComponentID ("readButton");
     sendButton.setComponentID ("sendButton");
     for (auto* button : { &storeOffsetsButton, &readButton, &sendButton })
-        button->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF757575));
+        button->setColour (juce::TextButton::buttonColourId, HouseColours::buttonGrey);
 
     commandEditor.setComponentID ("commandEditor");
     parameterEditor.setComponentID ("parameterEditor");
@@ -224,7 +224,7 @@ MainComponent::~MainComponent()
 
 void MainComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xFF2D2D2D));
+    g.fillAll (HouseColours::panelGrey);
     g.drawImageAt (images[background], getWidth() / 2 - designWidth / 2, getHeight() / 2 - designHeight / 2);
 }
 

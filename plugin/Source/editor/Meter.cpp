@@ -14,6 +14,6 @@ void Meter::paint (juce::Graphics& g)
 
     const auto peakX = (1.0f - juce::jmin (peakDb / floorDb, 1.0f)) * (float) width;
     const auto x = fillsFromLeft ? peakX : (float) width - peakX;
-    g.setColour (juce::Colour (0xFFFFFFFF));
+    g.setColour (HouseColours::white);
     g.drawLine (x, 0.0f, x, (float) height, 2.0f);
 }

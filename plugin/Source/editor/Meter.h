@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HouseColours.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A level bar with a peak line, linear in dB from `floorDb` (empty) to 0 dB (full).
@@ -20,6 +22,6 @@ public:
     float levelDb = -100.0f;                        ///< level shown by the bar, dB
     float peakDb = -100.0f;                         ///< level shown by the white peak line, dB
     float floorDb = -60.0f;                         ///< level at which the bar is empty, dB
-    juce::Colour barColour { 0x00000000 };
+    juce::Colour barColour { HouseColours::transparent };
     bool fillsFromLeft = true;                      ///< false: the bar grows from the right edge
 };

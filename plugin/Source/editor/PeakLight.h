@@ -22,6 +22,6 @@ public:
     void resized() override {}
 
     bool isLit = false;
-    juce::Colour litColour { 0xFFC82B54 };
+    juce::Colour litColour { HouseColours::clipRed };
     juce::Colour unlitColour { HouseColours::darkGrey };
 };

@@ -106,16 +106,14 @@ TessaroAudioProcessorEditor::TessaroAudioProcessorEditor (TessaroAudioProcessor&
     addAndMakeVisible (filterBox);
     {
         const auto path = valueTreeState.state.getProperty (ProcessorProperties::customFilterPath).toString();
-        filterBox.addItemList ({ "Type 1", "Type 2", "Type 1 LN", "Type 2 LN", "none", "Custom" }, 1);
-        if (! path.equalsIgnoreCase ("none"))
-        {
-            filterBox.changeItemText (filterItemIdOf (FilterChoice::previousCustomFilter), juce::File::createFileWithoutCheckingPath (path).getFileNameWithoutExtension());
-            filterBox.setItemEnabled (filterItemIdOf (FilterChoice::previousCustomFilter), FilterSetReader::namesExistingFile (path));
-        }
-        else
-        {
-            filterBox.setItemEnabled (filterItemIdOf (FilterChoice::previousCustomFilter), false);
-        }
+        for (size_t i = 0; i < filterChoiceTexts.size(); ++i)
+            filterBox.addItem (filterChoiceTexts[i], filterItemIdOf (static_cast<FilterChoice> (i)));
+
+        // The previous custom item shows the file's name, "none" before there is one.
+        const auto previousItem = filterItemIdOf (FilterChoice::previousCustomFilter);
+        const auto hasFile = ! path.equalsIgnoreCase (ProcessorProperties::noCustomFilter);
+        filterBox.changeItemText (previousItem, hasFile ? juce::File::createFileWithoutCheckingPath (path).getFileNameWithoutExtension() : "none");
+        filterBox.setItemEnabled (previousItem, hasFile && FilterSetReader::namesExistingFile (path));
     }
     filterAttachment = std::make_unique<ComboBoxAttachment> (valueTreeState, id::filter, filterBox);
     filterBox.addListener (this);
