@@ -146,7 +146,7 @@ namespace
         EXPECT_EQ (letterColour (4), darkGrey);
 
         child<juce::ComboBox> ("outputBox").setSelectedItemIndex (2, juce::sendNotificationSync);
-        EXPECT_EQ (get (id::output), 2.0f);
+        EXPECT_EQ (get (id::output), parameterValueOf (OutputFormat::fuma2ndOrder));
         EXPECT_EQ (letters().joinIntoString (" "), "W X Y Z R S T U V");
         EXPECT_EQ (letterColour (4), green);
         EXPECT_EQ (letterColour (6), darkGrey);
@@ -159,7 +159,7 @@ namespace
 
     TEST_F (Editor, mid_side_letters_read_l_r_or_m_s)
     {
-        set (id::output, 5.0f);
+        set (id::output, parameterValueOf (OutputFormat::midSide));
         open();
         tick();
         EXPECT_EQ (child<juce::Label> ("decodedLabelL").getText(), "L");
@@ -174,7 +174,7 @@ namespace
     {
         set (id::micType, 0.0f);
         set (id::micPattern, 0.5f);
-        set (id::output, 4.0f);
+        set (id::output, parameterValueOf (OutputFormat::virtualMicrophone));
         open();
         auto& box = child<juce::Slider> ("micPatternValue");
         EXPECT_EQ (box.getTextFromValue (box.getValue()), "1.00");

@@ -126,7 +126,7 @@ namespace
     TEST (ProcessorMetering, in_virtual_microphone_mode_only_two_outputs_move)
     {
         testsupport::ProcessorHarness harness;
-        harness.set (ParameterIds::output, 4.0f);
+        harness.set (ParameterIds::output, parameterValueOf (OutputFormat::virtualMicrophone));
         harness.settle();
 
         juce::Random random (3);

@@ -51,9 +51,9 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (
         Arguments, ConverterOptions,
-        testing::Values (OptionCase { { "a.wav", "--output", "FuMa 1st Order" }, "", id::output, 3.0f },
-                         OptionCase { { "a.wav", "--output", "vmic" }, "", id::output, 4.0f },
-                         OptionCase { { "a.wav", "--output", "mid-side" }, "", id::output, 5.0f },
+        testing::Values (OptionCase { { "a.wav", "--output", "FuMa 1st Order" }, "", id::output, parameterValueOf (OutputFormat::fuma1stOrder) },
+                         OptionCase { { "a.wav", "--output", "vmic" }, "", id::output, parameterValueOf (OutputFormat::virtualMicrophone) },
+                         OptionCase { { "a.wav", "--output", "mid-side" }, "", id::output, parameterValueOf (OutputFormat::midSide) },
                          OptionCase { { "a.wav", "--filter", "Type 2 LN" }, "", id::filter, 3.0f },
                          OptionCase { { "a.wav", "--orientation", "end fire" }, "", id::orientation, 2.0f },
                          OptionCase { { "a.wav", "--mic-width", "120.5" }, "", id::micWidth, 120.5f },
@@ -127,7 +127,7 @@ namespace
         const auto take = simulatedTake ("corvane-preset-take.wav");
 
         TessaroAudioProcessor plugin;
-        testsupport::setParameter (plugin, id::output, 2.0f); // "FuMa 2nd Order"
+        testsupport::setParameter (plugin, id::output, parameterValueOf (OutputFormat::fuma2ndOrder));
         testsupport::setParameter (plugin, id::roll, -20.0f);
         juce::MemoryBlock state;
         plugin.getStateInformation (state);
@@ -137,12 +137,12 @@ namespace
         ConversionOptions options;
         options.force = true;
         options.preset = preset;
-        options.parameterValues[id::output] = 2.0f;
+        options.parameterValues[id::output] = parameterValueOf (OutputFormat::fuma2ndOrder);
         const auto result = outputFileFor (take, options);
         ASSERT_TRUE (convertRecording (take, result, options).wasOk());
 
         testsupport::ProcessorHarness harness;
-        harness.set (id::output, 2.0f);
+        harness.set (id::output, parameterValueOf (OutputFormat::fuma2ndOrder));
         harness.set (id::roll, -20.0f);
         harness.settle();
         const auto expected = harness.play (readAll (take));
@@ -202,7 +202,7 @@ namespace
 
         ConversionOptions options;
         options.force = true;
-        options.parameterValues[id::output] = 4.0f; // the map comes from a second, ambiX, pass
+        options.parameterValues[id::output] = parameterValueOf (OutputFormat::virtualMicrophone); // the map comes from a second, ambiX, pass
         SoundFieldMap map;
         const auto output = outputFileFor (take, options);
         ASSERT_TRUE (convertRecording (take, output, options, &map).wasOk());

@@ -155,7 +155,7 @@ namespace
         const auto play = [&] (float msOutput)
         {
             ProcessorHarness harness (Set::discreteChannels (8), Set::stereo());
-            harness.set (id::output, 5.0f);
+            harness.set (id::output, parameterValueOf (OutputFormat::midSide));
             harness.set (id::msOutput, msOutput);
             harness.settle();
             return harness.play (input);

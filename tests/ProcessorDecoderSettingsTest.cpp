@@ -19,7 +19,7 @@ namespace
     TEST (ProcessorDecoderSettings, the_default_virtual_microphone_is_a_pair_of_cardioids_at_45_degrees)
     {
         TessaroAudioProcessor processor;
-        setParameter (processor, ParameterIds::output, 4);
+        setParameter (processor, ParameterIds::output, parameterValueOf (OutputFormat::virtualMicrophone));
         processor.prepareToPlay (48000.0, 256);
         processor.updateDirectivityPatterns();
 
@@ -33,7 +33,7 @@ namespace
         TessaroAudioProcessor processor;
         processor.prepareToPlay (48000.0, 256);
 
-        setParameter (processor, ParameterIds::output, 5);
+        setParameter (processor, ParameterIds::output, parameterValueOf (OutputFormat::midSide));
         setParameter (processor, ParameterIds::msPattern, 2.0f);
         processor.updateParameters();
         processor.reset();

@@ -91,34 +91,34 @@ namespace
         const auto untouched = save (fresh);
 
         auto processor = processorWithOutput (GetParam().output);
-        set (*processor, id::output, 3.0f); // whatever was there before
+        set (*processor, id::output, parameterValueOf (OutputFormat::fuma1stOrder)); // whatever was there before
         restore (*processor, untouched);
         EXPECT_EQ (value (*processor, id::output), GetParam().chosen);
 
-        set (*processor, id::output, 2.0f);
+        set (*processor, id::output, parameterValueOf (OutputFormat::fuma2ndOrder));
         const auto resaved = save (*processor);
         EXPECT_TRUE (textOf (resaved).contains ("hasLoadedBefore=\"1\""));
 
         auto reopened = processorWithOutput (GetParam().output);
         restore (*reopened, resaved);
-        EXPECT_EQ (value (*reopened, id::output), 2.0f);
+        EXPECT_EQ (value (*reopened, id::output), parameterValueOf (OutputFormat::fuma2ndOrder));
     }
 
     INSTANTIATE_TEST_SUITE_P (Tracks, OutputOnFirstRestore,
-                              testing::Values (FirstRestore { "nine_channels", Set::ambisonic (2), 0.0f },
-                                               FirstRestore { "stereo", Set::stereo(), 4.0f },
-                                               FirstRestore { "four_channels", Set::ambisonic (1), 1.0f }),
+                              testing::Values (FirstRestore { "nine_channels", Set::ambisonic (2), parameterValueOf (OutputFormat::ambiX2ndOrder) },
+                                               FirstRestore { "stereo", Set::stereo(), parameterValueOf (OutputFormat::virtualMicrophone) },
+                                               FirstRestore { "four_channels", Set::ambisonic (1), parameterValueOf (OutputFormat::ambiX1stOrder) }),
                               [] (const testing::TestParamInfo<FirstRestore>& testInfo) { return std::string (testInfo.param.description); });
 
     TEST (SavedState, an_output_chosen_before_the_first_save_survives_reopening)
     {
         TessaroAudioProcessor inserted;
-        set (inserted, id::output, 2.0f); // "FuMa 2nd Order", chosen on a fresh instance
+        set (inserted, id::output, parameterValueOf (OutputFormat::fuma2ndOrder)); // chosen on a fresh instance
         const auto block = save (inserted);
 
         auto reopened = processorWithOutput (Set::stereo());
         restore (*reopened, block);
-        EXPECT_EQ (value (*reopened, id::output), 2.0f);
+        EXPECT_EQ (value (*reopened, id::output), parameterValueOf (OutputFormat::fuma2ndOrder));
     }
 
     TEST (SavedState, a_custom_filter_choice_stays_only_while_its_file_exists)
@@ -172,18 +172,18 @@ namespace
             // then the user chooses FuMa.
             auto processor = processorWithOutput (Set::stereo());
             restore (*processor, untouched);
-            set (*processor, id::output, 2.0f);
+            set (*processor, id::output, parameterValueOf (OutputFormat::fuma2ndOrder));
             set (*processor, id::trim, 5.0f);
 
             restore (*processor, block);
-            EXPECT_EQ (value (*processor, id::output), 2.0f) << description;
+            EXPECT_EQ (value (*processor, id::output), parameterValueOf (OutputFormat::fuma2ndOrder)) << description;
             EXPECT_EQ (value (*processor, id::trim), 5.0f) << description;
         }
 
         // A processor that never had a state keeps saying so.
         auto processor = processorWithOutput (Set::stereo());
         processor->setStateInformation (nullptr, 0);
-        EXPECT_EQ (value (*processor, id::output), 0.0f);
+        EXPECT_EQ (value (*processor, id::output), parameterValueOf (OutputFormat::ambiX2ndOrder));
         EXPECT_FALSE ((bool) processor->parameters.state.getProperty ("hasLoadedBefore"));
     }
 }
