@@ -49,6 +49,9 @@ namespace
             { "not_xml", header (magic, 18) + std::string ("this is not xml!!!") },
             { "wrong_root", header (magic, 60) + std::string (R"(<OtherPlugin><PARAM id="trim" value="-3"/></OtherPlugin>   )") },
             { "binary_noise", header (magic, 64) + std::string (64, '\xff') },
+            // Found by fuzzing: the framework's XML parser reads past a cut-off UTF-8 sequence.
+            { "cut_off_utf8", header (magic, 4) + std::string ("<a>\xF4") },
+            { "cut_off_utf8_in_a_state", header (magic, 40) + std::string ("<CorvaneParams customFiltMat=\"\xF4\x8F") },
         };
     }
 

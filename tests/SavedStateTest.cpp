@@ -149,6 +149,38 @@ namespace
         file.deleteFile();
     }
 
+    TEST (SavedState, a_restored_value_that_is_not_a_number_keeps_the_default_and_the_output_stays_finite)
+    {
+        for (const auto* damaged : { "nan", "inf", "-inf" })
+        {
+            TessaroAudioProcessor processor;
+            processor.setPlayConfigDetails (8, 9, 48000.0, 256);
+            processor.prepareToPlay (48000.0, 256);
+            const auto text = juce::String (R"(<CorvaneParams customFiltMat="None" hasLoadedBefore="1">)")
+                            + "<PARAM id=\"yaw\" value=\"" + damaged + "\"/><PARAM id=\"pitch\" value=\"" + damaged + "\"/>"
+                            + "<PARAM id=\"roll\" value=\"" + damaged + "\"/><PARAM id=\"msBalance\" value=\"" + damaged + "\"/>"
+                            + R"(<PARAM id="trim" value="4"/><PARAM id="output" value="5"/></CorvaneParams>)";
+            restore (processor, blockWithText (text));
+
+            for (const auto* id : { id::yaw, id::pitch, id::roll, id::msBalance })
+                EXPECT_EQ (value (processor, id), 0.0f) << id << " = " << damaged;
+            EXPECT_EQ (value (processor, id::trim), 4.0f); // the rest of the state is restored
+
+            juce::AudioBuffer<float> block (9, 256);
+            juce::MidiBuffer midi;
+            for (int b = 0; b < 3; ++b)
+            {
+                for (int c = 0; c < 8; ++c)
+                    for (int i = 0; i < 256; ++i)
+                        block.setSample (c, i, 0.1f * std::sin (0.05f * (float) (i + 7 * c)));
+                processor.processBlock (block, midi);
+            }
+            for (int c = 0; c < 9; ++c)
+                for (int i = 0; i < 256; ++i)
+                    ASSERT_TRUE (std::isfinite (block.getSample (c, i))) << damaged << ", channel " << c;
+        }
+    }
+
     TEST (SavedState, accepts_its_root_in_any_letter_case)
     {
         TessaroAudioProcessor processor;

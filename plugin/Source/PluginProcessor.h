@@ -64,6 +64,16 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** What restoring a saved state did, for callers that must not go on silently. */
+    struct RestoredState
+    {
+        bool accepted = false;          ///< false: not a state of ours; nothing changed
+        juce::String missingFilterFile; ///< a filter file it chose that is not there ("Type 1" stands in)
+    };
+
+    /** `setStateInformation`, saying what it did. Message thread. */
+    RestoredState restoreState (const void* data, int sizeInBytes);
+
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
     /** Notes whether the capsules arrive as 7.1, whose channel order differs. */
@@ -159,7 +169,7 @@ private:
     void processChunk (juce::AudioBuffer<float>& buffer);
     void applyTrim (juce::AudioBuffer<float>& buffer);
     void updateHighPassCoefficients (HighPassCutoff cutoff);
-    void repairCustomFilterChoice();
+    juce::String repairCustomFilterChoice(); // the missing file it stepped over, if any
     void chooseOutputForChannelCount();
 
     const EditorFactory editorFactory;

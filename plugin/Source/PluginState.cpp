@@ -7,6 +7,37 @@
 
 namespace
 {
+    constexpr juce::uint32 stateMagic = 0x21324356; // "VC2!"
+
+    /** The state's XML, if the block holds one in the framework's wrapper (magic, length,
+        text). A host's project file is outside input, and the framework's XML parser reads
+        past a cut-off UTF-8 sequence: the text is checked before it is parsed. */
+    std::unique_ptr<juce::XmlElement> parseState (const void* data, int sizeInBytes)
+    {
+        if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != stateMagic)
+            return {};
+
+        const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+        if (length <= 0)
+            return {};
+
+        const auto* text = static_cast<const char*> (data) + 8;
+        const auto numBytes = juce::jmin (sizeInBytes - 8, length);
+        if (! juce::CharPointer_UTF8::isValidString (text, numBytes))
+            return {};
+        return juce::parseXML (juce::String::fromUTF8 (text, numBytes));
+    }
+
+    /** A value that is not a finite number (a damaged project) becomes the parameter's
+        default: one NaN would turn every output into NaN. */
+    void replaceNonFiniteValues (juce::XmlElement& state, juce::AudioProcessorValueTreeState& tree)
+    {
+        for (auto* child : state.getChildWithTagNameIterator ("PARAM"))
+            if (auto* parameter = tree.getParameter (child->getStringAttribute ("id")))
+                if (child->hasAttribute ("value") && ! std::isfinite (child->getDoubleAttribute ("value")))
+                    child->setAttribute ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()));
+    }
+
     template <typename Choice>
     void setChoice (juce::AudioProcessorValueTreeState& tree, const char* id, Choice choice)
     {
@@ -28,13 +59,19 @@ void TessaroAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TessaroAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // JUCE's reader takes a block only if it has more than 8 bytes, the magic and a
-    // positive length, and never reads past the block. A state that cannot be used
-    // changes nothing, the output choice included.
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (ProcessorProperties::stateType))
-        return;
+    restoreState (data, sizeInBytes);
+}
 
+TessaroAudioProcessor::RestoredState TessaroAudioProcessor::restoreState (const void* data, int sizeInBytes)
+{
+    // A state that cannot be used changes nothing, the output choice included.
+    RestoredState restored;
+    const auto xml = parseState (data, sizeInBytes);
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (ProcessorProperties::stateType))
+        return restored;
+
+    restored.accepted = true;
+    replaceNonFiniteValues (*xml, parameters);
     const auto previousPath = parameters.state.getProperty (ProcessorProperties::customFilterPath).toString();
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
     const auto restoredBefore = (bool) parameters.state.getProperty (ProcessorProperties::hasLoadedBefore, false);
@@ -44,21 +81,26 @@ void TessaroAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (path != previousPath)
         filterBank.setUserFilePath (path);
 
-    repairCustomFilterChoice();
+    restored.missingFilterFile = repairCustomFilterChoice();
 
     if (! restoredBefore)
         chooseOutputForChannelCount();
 
     parameters.state.setProperty (ProcessorProperties::hasLoadedBefore, true, nullptr);
+    return restored;
 }
 
-void TessaroAudioProcessor::repairCustomFilterChoice()
+juce::String TessaroAudioProcessor::repairCustomFilterChoice()
 {
     if (! isUserFile (filterChoiceFromParameter (parameterValues.filter->load())))
-        return;
+        return {};
 
-    if (! FilterSetReader::namesExistingFile (parameters.state.getProperty (ProcessorProperties::customFilterPath).toString()))
-        setChoice (parameters, ParameterIds::filter, FilterChoice::type1);
+    const auto path = parameters.state.getProperty (ProcessorProperties::customFilterPath).toString();
+    if (FilterSetReader::namesExistingFile (path))
+        return {};
+
+    setChoice (parameters, ParameterIds::filter, FilterChoice::type1);
+    return path.isEmpty() || path == ProcessorProperties::noCustomFilter ? juce::String ("(no file named)") : path;
 }
 
 void TessaroAudioProcessor::chooseOutputForChannelCount()
