@@ -3,6 +3,7 @@
 #include "support/AudioFiles.h"
 #include "support/FilterBankHelpers.h"
 #include "support/FilterSetFiles.h"
+#include "support/RiffFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -145,17 +146,21 @@ namespace
         withInfinity.setSample (0, 0, std::numeric_limits<float>::infinity());
         const auto notAudio = juce::File::createTempFile ("wav");
         notAudio.replaceWithText ("not a wave file");
-        const auto unknownExtension = juce::File::createTempFile ("xyz");
-        good.copyFileTo (unknownExtension);
+        const auto empty = testsupport::RiffFile().chunk ("fmt ", testsupport::formatBody (3, 64, 48000, 32)).chunk ("data", "").writeTo ("corvane-empty-set.wav");
+        const auto oneHertz = testsupport::RiffFile().chunk ("fmt ", testsupport::formatBody (3, 64, 1, 32))
+                                  .chunk ("data", std::string (64 * 4 * 16, '\0')).writeTo ("corvane-1hz-set.wav");
 
         const std::pair<juce::File, juce::String> cases[] = {
             { writeSetFile (markerSet (63), wav, 48000.0, 32), "has 63 channels; a filter set has 64" },
             { writeSetFile (markerSet (2), wav, 48000.0, 32), "has 2 channels; a filter set has 64" },
             { writeSetFile (withNaN, wav, 48000.0, 32), "holds a tap that is not a number (channel 14, sample 5)" },
             { writeSetFile (withInfinity, wav, 48000.0, 32), "holds a tap that is not a number (channel 1, sample 0)" },
-            { notAudio, "is not an audio file this plug-in reads" },
-            { unknownExtension, "is not an audio file this plug-in reads" },
+            { writeSetFile (markerSet (64, 96000), wav, 48000.0, 32), "holds filters of 2.00 s; a compensation filter lasts at most 1 s" },
+            { empty, "holds no filters" },
+            { oneHertz, "claims a sample rate of 1 Hz; filter sets are recorded at 8000 to 768000 Hz" },
+            { notAudio, "is not an audio file in a format we read" },
             { juce::File ("/nonexistent/set.wav"), "/nonexistent/set.wav does not exist" },
+            { juce::File ("/dev/zero"), "/dev/zero is not a regular file" },
         };
         for (const auto& [bad, problem] : cases)
         {
@@ -166,7 +171,15 @@ namespace
         }
 
         for (const auto& [file, problem] : cases)
-            file.deleteFile();
+            if (file.getParentDirectory() != juce::File ("/dev"))
+                file.deleteFile();
+
+        // What a file holds counts, not its name: a set under an unknown extension is read.
+        const auto unknownExtension = juce::File::createTempFile ("xyz");
+        good.copyFileTo (unknownExtension);
+        loadUserFile (bank, unknownExtension, blockSize);
+        EXPECT_EQ (bank.getLoadState(), FilterLoadState::inForce) << bank.getLoadProblem();
+        unknownExtension.deleteFile();
         good.deleteFile();
     }
 }

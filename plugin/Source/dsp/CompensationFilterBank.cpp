@@ -5,7 +5,6 @@ CompensationFilterBank::CompensationFilterBank (std::function<void()> finished)
     : onLoadFinished (std::move (finished)),
       convolver ([this] { loadCompensationFilterMat(); })
 {
-    formats.registerBasicFormats(); // WAV/BWF, AIFF, FLAC, Ogg Vorbis
 }
 
 void CompensationFilterBank::prepare (double sampleRateHz, int maximumBlockSize)
@@ -96,7 +95,7 @@ void CompensationFilterBank::loadCompensationFilterMat()
             path = userFilePath;
         }
         if (juce::File::isAbsolutePath (path))
-            result = FilterSetReader::readFile (juce::File (path), formats);
+            result = FilterSetReader::readFile (juce::File (path), files);
         else
             result.problem = "no filter file has been chosen";
     }

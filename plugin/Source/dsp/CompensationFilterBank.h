@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioFileOpener.h"
 #include "FilterSetTable.h"
 #include "MatrixConvolver.h"
 
@@ -109,7 +110,7 @@ private:
     juce::String loadProblem;
     bool userFileLoaded = false;
 
-    juce::AudioFormatManager formats; // loader thread only
+    AudioFileOpener files; // loader thread only
     int preparedBlockSize = 0;        // audio thread only
 
     // Last, so that its loader thread stops before anything it uses goes.

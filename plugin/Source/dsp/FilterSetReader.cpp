@@ -35,23 +35,18 @@ namespace FilterSetReader
             return problem ("the built-in filter set is missing from this build");
 
         // Read straight from the plug-in's image, without copying the file.
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (
-            wav.createReaderFor (new juce::MemoryInputStream (data, (size_t) size, false), true));
-        if (reader == nullptr)
-            return problem ("the built-in filter set is damaged");
-        return read (*reader, "the built-in filter set");
+        const auto opened = WaveFileReader::open (std::make_unique<juce::MemoryInputStream> (data, (size_t) size, false));
+        if (opened.reader == nullptr)
+            return problem ("the built-in filter set " + opened.problem);
+        return read (*opened.reader, "the built-in filter set");
     }
 
-    FilterSetReadResult readFile (const juce::File& file, juce::AudioFormatManager& formats)
+    FilterSetReadResult readFile (const juce::File& file, AudioFileOpener& opener)
     {
-        if (! file.existsAsFile())
-            return problem (file.getFullPathName() + " does not exist");
-
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-        if (reader == nullptr)
-            return problem (file.getFileName() + " is not an audio file this plug-in reads (WAV, AIFF, FLAC, Ogg)");
-        return read (*reader, file.getFileName());
+        const auto opened = opener.open (file);
+        if (opened.reader == nullptr)
+            return problem (file.getFullPathName() + " " + opened.problem);
+        return read (*opened.reader, file.getFileName());
     }
 
     bool namesExistingFile (const juce::String& path)
@@ -66,10 +61,14 @@ namespace FilterSetReader
                             + juce::String (numChannels));
 
         const auto length = reader.lengthInSamples;
-        if (length <= 0 || length > std::numeric_limits<int>::max())
+        if (length <= 0)
             return problem (name + " holds no filters");
-        if (reader.sampleRate <= 0.0 || ! std::isfinite (reader.sampleRate))
-            return problem (name + " has no valid sample rate");
+        if (! (reader.sampleRate >= lowestRateHz && reader.sampleRate <= highestRateHz))
+            return problem (name + " claims a sample rate of " + juce::String (reader.sampleRate) + " Hz; filter sets are recorded at "
+                            + juce::String (lowestRateHz) + " to " + juce::String (highestRateHz) + " Hz");
+        if ((double) length > longestSeconds * reader.sampleRate)
+            return problem (name + " holds filters of " + juce::String ((double) length / reader.sampleRate, 2)
+                            + " s; a compensation filter lasts at most " + juce::String (longestSeconds) + " s");
 
         juce::AudioBuffer<float> set (numChannels, (int) length);
         if (! reader.read (&set, 0, (int) length, 0, true, true))
