@@ -6,6 +6,26 @@
 
 namespace
 {
+    /** True for an optional sign, digits and at most one decimal point with a digit
+        somewhere: "-3", "+0.5", ".25", "12."; not "1.2.3", "30-", "-", "." or "+-3". */
+    bool isDecimalNumber (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+        if (*p == '+' || *p == '-')
+            ++p;
+        auto digits = 0, points = 0;
+        for (; ! p.isEmpty(); ++p)
+        {
+            if (juce::CharacterFunctions::isDigit (*p))
+                ++digits;
+            else if (*p == '.' && points++ == 0)
+                continue;
+            else
+                return false;
+        }
+        return digits > 0;
+    }
+
     juce::String optionNameOf (const juce::String& parameterId)
     {
         juce::String name ("--");
@@ -63,7 +83,7 @@ namespace
             return false;
         }
 
-        if (! text.containsOnly ("0123456789.-+") || text.isEmpty())
+        if (! isDecimalNumber (text))
             return false;
         value = text.getFloatValue();
         const auto& range = parameter.getNormalisableRange();
@@ -114,9 +134,10 @@ juce::String parseConversionOptions (const juce::StringArray& arguments, const j
         }
         else if (argument == "--jobs")
         {
-            if (! needsValue (value) || ! value.containsOnly ("0123456789") || value.getIntValue() < 1)
+            if (! needsValue (value) || value.isEmpty() || ! value.containsOnly ("0123456789") || value.trimCharactersAtStart ("0").isEmpty())
                 return "--jobs needs a whole number of at least 1";
-            options.jobs = value.getIntValue();
+            // More jobs than inputs or cores gain nothing; parallelJobsFor bounds them.
+            options.jobs = value.length() > 6 ? 999999 : value.getIntValue();
         }
         else if (argument == "--output-folder")
         {
@@ -140,7 +161,7 @@ juce::String parseConversionOptions (const juce::StringArray& arguments, const j
         }
         else if (argument == "--map-window")
         {
-            if (! needsValue (value) || ! value.containsOnly ("0123456789.") || value.getDoubleValue() <= 0.0)
+            if (! needsValue (value) || ! isDecimalNumber (value) || value.getDoubleValue() <= 0.0)
                 return "--map-window needs a number of seconds above 0";
             options.mapWindowSeconds = value.getDoubleValue();
         }
@@ -186,6 +207,12 @@ juce::String parseConversionOptions (const juce::StringArray& arguments, const j
 
     if (options.inputs.isEmpty())
         return "no input files given (see --help)";
+
+    // A user file chosen by name needs the file, from --filter FILE or from the preset.
+    if (const auto filter = options.parameterValues.find (ParameterIds::filter); filter != options.parameterValues.end())
+        if (isUserFile (filterChoiceFromParameter (filter->second)) && options.customFilter == juce::File() && options.preset == juce::File())
+            return juce::String ("--filter \"") + filterChoiceTexts[(size_t) filterChoiceFromParameter (filter->second)]
+                 + "\" needs a filter file: give its path (--filter FILE)";
     return {};
 }
 

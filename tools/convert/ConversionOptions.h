@@ -10,7 +10,7 @@ struct ConversionOptions
     juce::StringArray inputs;           ///< A-format recordings
     juce::File outputFolder;            ///< empty: next to each input
     bool force = false;                 ///< overwrite existing outputs
-    int jobs = 1;                       ///< files converted in parallel
+    int jobs = 1;                       ///< files converted in parallel, as asked (see parallelJobsFor)
     juce::File preset;                  ///< a state saved by the plug-in, applied first
     juce::File customFilter;            ///< a user's 64-channel filter set
     juce::File mapFile;                 ///< a PNG picture of the sound field, if wanted

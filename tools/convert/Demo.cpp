@@ -36,9 +36,9 @@ namespace
             options.parameterValues[ParameterIds::output] = parameterValueOf (format);
             const auto result = outputFileFor (take, options);
             const auto converted = convertRecording (take, result, options, mapped ? &map : nullptr);
-            if (converted.failed())
+            if (! converted.converted())
             {
-                std::cerr << "corvane-demo: " << converted.getErrorMessage() << "\n";
+                std::cerr << "corvane-demo: " << take.getFullPathName() << ": " << converted.problem << "\n";
                 return 1;
             }
             std::cout << "Converted to " << (mapped ? "ambiX 2nd Order:    " : "Virtual Microphone: ") << result.getFullPathName() << "\n";

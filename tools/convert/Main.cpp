@@ -1,22 +1,18 @@
 // corvane-convert: converts A-format recordings of the Corvane microphone with the
 // Corvane Converter's own engine, offline, one or many files at a time.
 
+#include "Batch.h"
+#include "CheckedOutputStream.h"
 #include "OfflineConverter.h"
+#include "PartialFile.h"
 #include "PluginProcessor.h"
 
 #include <iostream>
+#include <set>
 #include <unistd.h>
 
 namespace
 {
-    juce::File mapFileFor (const ConversionOptions& options, const juce::File& input)
-    {
-        if (options.inputs.size() == 1)
-            return options.mapFile;
-        return options.mapFile.getSiblingFile (options.mapFile.getFileNameWithoutExtension() + "-"
-                                               + input.getFileNameWithoutExtension() + ".png");
-    }
-
     void showProgress (int done, int total)
     {
         constexpr int width = 30;
@@ -25,24 +21,54 @@ namespace
                   << done << "/" << total << " files" << std::flush;
     }
 
-    /** Writes the picture and says where the sound came from. */
-    juce::String writeMap (const SoundFieldMap& map, const juce::File& file)
+    /** Writes the picture; says where the sound came from, or why there is no picture. */
+    JobOutcome writeMap (const SoundFieldMap& map, const juce::File& file)
     {
         const auto directions = map.strongestDirections (5);
-        juce::String report ("  sound field map " + file.getFullPathName() + "; strongest directions (azimuth, elevation):\n");
+        JobOutcome outcome;
+        outcome.report << "  sound field map " << file.getFullPathName() << "; strongest directions (azimuth, elevation):\n";
         for (const auto& d : directions)
-            report << "    " << juce::String (d.azimuthDegrees, 1) << ", " << juce::String (d.elevationDegrees, 1)
-                   << " deg at " << juce::String (d.levelDb, 1) << " dB\n";
+            outcome.report << "    " << juce::String (d.azimuthDegrees, 1) << ", " << juce::String (d.elevationDegrees, 1)
+                           << " deg at " << juce::String (d.levelDb, 1) << " dB\n";
 
-        juce::TemporaryFile temporary (file);
+        PartialFile partial (file);
+        auto writeFailed = false;
         {
-            std::unique_ptr<juce::OutputStream> stream (temporary.getFile().createOutputStream());
+            CheckedOutputStream stream (partial.getFile(), writeFailed);
             juce::PNGImageFormat png;
-            if (stream == nullptr || ! png.writeImageToStream (map.render (directions), *stream))
-                return "  could not write the map " + file.getFullPathName() + "\n";
+            writeFailed = writeFailed || ! png.writeImageToStream (map.render (directions), stream);
         }
-        temporary.overwriteTargetFileWithTemporary();
-        return report;
+        outcome.converted = ! writeFailed && partial.commit();
+        if (! outcome.converted)
+            outcome.problem = "converted, but could not write the map " + file.getFullPathName() + " (disk full?)";
+        return outcome;
+    }
+
+    JobOutcome convertJob (const BatchJob& job, const ConversionOptions& options)
+    {
+        if (job.map != juce::File() && job.map.exists() && ! options.force)
+            return { false, job.map.getFullPathName() + " exists (--force overwrites it)", {}, {} };
+
+        SoundFieldMap map;
+        const auto report = convertRecording (job.input, job.output, options, job.map != juce::File() ? &map : nullptr);
+        if (! report.converted())
+            return { false, report.problem, report.warning, {} };
+
+        auto outcome = job.map != juce::File() ? writeMap (map, job.map) : JobOutcome { true, {}, {}, {} };
+        outcome.warning = report.warning;
+        return outcome;
+    }
+
+    /** Partial results of runs that were killed before they could remove them. */
+    void reportStalePartialFiles (const std::vector<BatchJob>& jobs)
+    {
+        std::set<juce::String> folders;
+        for (const auto& job : jobs)
+            folders.insert (job.output.getParentDirectory().getFullPathName());
+        for (const auto& folder : folders)
+            for (const auto& stale : PartialFile::findStale (juce::File (folder)))
+                std::cerr << "corvane-convert: " << stale.getFullPathName()
+                          << " is a partial result of an interrupted run; it can be deleted\n";
     }
 
     int run (const juce::StringArray& arguments)
@@ -56,7 +82,16 @@ namespace
         }
 
         ConversionOptions options;
-        if (const auto error = parseConversionOptions (arguments, reference, options); error.isNotEmpty())
+        std::vector<BatchJob> jobs;
+        auto error = parseConversionOptions (arguments, reference, options);
+        if (error.isEmpty() && options.preset != juce::File())
+        {
+            TessaroAudioProcessor scratch;
+            error = applyPreset (scratch, options.preset);
+        }
+        if (error.isEmpty())
+            error = planBatch (options, jobs);
+        if (error.isNotEmpty())
         {
             std::cerr << "corvane-convert: " << error << "\n";
             return 2;
@@ -68,53 +103,35 @@ namespace
             return 1;
         }
 
-        std::atomic<int> converted { 0 }, failed { 0 };
+        reportStalePartialFiles (jobs);
+        PartialFile::removeOnInterrupt();
+
         const auto onTerminal = isatty (STDOUT_FILENO) == 1;
-        juce::CriticalSection printing;
-        juce::ThreadPool pool (options.jobs);
-
-        for (const auto& name : options.inputs)
+        auto numFinished = 0;
+        const auto converted = runBatch (jobs, parallelJobsFor (options),
+                                         [&options] (const BatchJob& job) { return convertJob (job, options); },
+                                         [&] (const BatchJob& job, const JobOutcome& outcome)
         {
-            pool.addJob ([&, name]
-            {
-                const auto input = juce::File::getCurrentWorkingDirectory().getChildFile (name);
-                const auto output = outputFileFor (input, options);
-                SoundFieldMap map;
-                const auto wantsMap = options.mapFile != juce::File();
-                const auto result = convertRecording (input, output, options, wantsMap ? &map : nullptr);
-
-                juce::String mapReport;
-                if (result.wasOk() && wantsMap)
-                    mapReport = writeMap (map, mapFileFor (options, input));
-
-                const juce::ScopedLock lock (printing);
-                if (onTerminal)
-                    std::cout << "\r\033[K"; // the progress bar gives way to the message
-                if (result.wasOk())
-                {
-                    ++converted;
-                    std::cout << "converted " << input.getFileName() << " -> " << output.getFullPathName() << "\n" << mapReport;
-                }
-                else
-                {
-                    ++failed;
-                    std::cerr << "failed    " << result.getErrorMessage() << "\n";
-                }
-                if (onTerminal)
-                    showProgress (converted + failed, options.inputs.size());
-            });
-        }
-
-        while (pool.getNumJobs() > 0)
-            juce::Thread::sleep (20);
+            if (onTerminal)
+                std::cout << "\r\033[K"; // the progress bar gives way to the message
+            if (outcome.warning.isNotEmpty())
+                std::cerr << "warning   " << job.nameAsGiven << ": " << outcome.warning << "\n";
+            if (outcome.converted)
+                std::cout << "converted " << job.nameAsGiven << " -> " << job.output.getFullPathName() << "\n" << outcome.report;
+            else
+                std::cerr << "failed    " << job.nameAsGiven << ": " << outcome.problem << "\n";
+            if (onTerminal)
+                showProgress (++numFinished, (int) jobs.size());
+        });
 
         if (onTerminal)
             std::cout << "\r\033[K";
-        std::cout << converted.load() << " of " << options.inputs.size() << " converted";
-        if (failed.load() > 0)
-            std::cout << ", " << failed.load() << " failed";
+        const auto failed = (int) jobs.size() - converted;
+        std::cout << converted << " of " << jobs.size() << " converted";
+        if (failed > 0)
+            std::cout << ", " << failed << " failed";
         std::cout << "\n";
-        return failed.load() == 0 ? 0 : 1;
+        return failed == 0 ? 0 : 1;
     }
 }
 

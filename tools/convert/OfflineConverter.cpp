@@ -1,12 +1,18 @@
 #include "OfflineConverter.h"
+#include "AudioFileOpener.h"
+#include "CheckedOutputStream.h"
+#include "FilterSetReader.h"
 #include "ParameterIds.h"
+#include "PartialFile.h"
 #include "PluginProcessor.h"
+#include "ProcessorProperties.h"
 
 #include <thread>
 
 namespace
 {
     constexpr int blockSize = 4096;
+    constexpr juce::int64 largestPresetBytes = 1 << 20; // a saved state is a few kB
 
     juce::AudioChannelSet outputSetFor (OutputFormat format)
     {
@@ -61,12 +67,8 @@ namespace
                                    OutputFormat output, double rate)
     {
         if (options.preset != juce::File())
-        {
-            juce::MemoryBlock state;
-            if (! options.preset.loadFileAsData (state))
-                return juce::Result::fail ("cannot read the preset " + options.preset.getFullPathName());
-            processor.setStateInformation (state.getData(), (int) state.getSize());
-        }
+            if (const auto problem = applyPreset (processor, options.preset); problem.isNotEmpty())
+                return juce::Result::fail (problem);
 
         if (options.customFilter != juce::File())
             processor.setCustomFilterPath (options.customFilter.getFullPathName());
@@ -74,6 +76,10 @@ namespace
         for (const auto& [id, value] : options.parameterValues)
             setParameter (processor, id, value);
         setParameter (processor, ParameterIds::output, parameterValueOf (output));
+
+        const auto filter = filterChoiceFromParameter (processor.parameters.getRawParameterValue (ParameterIds::filter)->load());
+        if (isUserFile (filter) && ! FilterSetReader::namesExistingFile (processor.parameters.state.getProperty (ProcessorProperties::customFilterPath).toString()))
+            return juce::Result::fail (juce::String ("--filter \"") + filterChoiceTexts[(size_t) filter] + "\" needs a filter file (--filter FILE)");
 
         auto layout = processor.getBusesLayout();
         layout.inputBuses.getReference (0) = juce::AudioChannelSet::discreteChannels (8);
@@ -99,23 +105,63 @@ namespace
     }
 }
 
-juce::Result convertRecording (const juce::File& input, const juce::File& output, const ConversionOptions& options,
-                               SoundFieldMap* map)
+juce::String applyPreset (TessaroAudioProcessor& processor, const juce::File& preset)
 {
-    const auto fail = [&] (const juce::String& why) { return juce::Result::fail (input.getFileName() + ": " + why); };
+    const auto name = "the preset " + preset.getFullPathName();
+    if (preset.getSize() > largestPresetBytes)
+        return name + " is " + juce::File::descriptionOfSizeInBytes (preset.getSize()) + "; a state saved by the plug-in is a few kB";
+
+    juce::MemoryBlock state;
+    if (! preset.loadFileAsData (state) && preset.getSize() > 0)
+        return "cannot read " + name;
+
+    const auto restored = processor.restoreState (state.getData(), (int) state.getSize());
+    if (! restored.accepted)
+        return name + " is not a state saved by the Corvane Converter";
+    if (restored.missingFilterFile.isNotEmpty())
+        return name + " chooses the filter file " + restored.missingFilterFile + ", which does not exist";
+    return {};
+}
+
+namespace
+{
+    /** The broadcast-wave description, the one piece of a recording's metadata we read,
+        check and carry over. */
+    juce::StringPairArray descriptionOf (const juce::AudioFormatReader& reader)
+    {
+        juce::StringPairArray description;
+        for (const auto* key : { juce::WavAudioFormat::bwavDescription, juce::WavAudioFormat::bwavOriginator,
+                                 juce::WavAudioFormat::bwavOriginatorRef, juce::WavAudioFormat::bwavOriginationDate,
+                                 juce::WavAudioFormat::bwavOriginationTime, juce::WavAudioFormat::bwavTimeReference })
+            if (reader.metadataValues.containsKey (key))
+                description.set (key, reader.metadataValues[key].substring (0, 256));
+        return description;
+    }
+}
+
+ConversionReport convertRecording (const juce::File& input, const juce::File& output, const ConversionOptions& options,
+                                   SoundFieldMap* map)
+{
+    ConversionReport report;
+    const auto fail = [&report] (const juce::String& why) { report.problem = why; return report; };
 
     if (output.exists() && ! options.force)
         return fail (output.getFullPathName() + " exists (--force overwrites it)");
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (input));
-    if (reader == nullptr)
-        return fail (input.existsAsFile() ? "not an audio file this tool reads (WAV, BWF, RF64, AIFF, FLAC, Ogg)" : "no such file");
-    if (reader->numChannels != 8)
-        return fail ("has " + juce::String (reader->numChannels) + " channels; an A-format recording has 8");
+    AudioFileOpener files;
+    auto opened = files.open (input);
+    if (opened.reader == nullptr)
+        return fail (opened.problem);
+    auto& reader = *opened.reader;
+    report.warning = opened.warning;
+    if (reader.numChannels != 8)
+        return fail ("has " + juce::String (reader.numChannels) + " channels; an A-format recording has 8");
 
-    const auto rate = reader->sampleRate;
+    const auto rate = reader.sampleRate;
+    if (! (rate >= FilterSetReader::lowestRateHz && rate <= FilterSetReader::highestRateHz))
+        return fail ("has a sample rate of " + juce::String (rate) + " Hz; recordings are made at "
+                     + juce::String (FilterSetReader::lowestRateHz) + " to " + juce::String (FilterSetReader::highestRateHz) + " Hz");
+
     TessaroAudioProcessor processor;
     const auto format = chosenOutput (options);
     if (const auto prepared = prepareProcessor (processor, options, format, rate); prepared.failed())
@@ -132,27 +178,29 @@ juce::Result convertRecording (const juce::File& input, const juce::File& output
 
     const auto numOutputs = processor.getTotalNumOutputChannels();
     const auto numBufferChannels = juce::jmax (8, numOutputs);
+    const auto cannotWrite = "could not write " + output.getFullPathName() + " (disk full?)";
 
-    juce::TemporaryFile temporary (output);
+    PartialFile partial (output);
+    auto writeFailed = false;
     {
-        std::unique_ptr<juce::OutputStream> stream (temporary.getFile().createOutputStream());
+        auto stream = std::make_unique<CheckedOutputStream> (partial.getFile(), writeFailed);
         juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatWriter> writer (
-            stream == nullptr ? nullptr : wav.createWriterFor (stream.get(), rate, (unsigned int) numOutputs, 32, reader->metadataValues, 0));
+            ! stream->openedOk() ? nullptr : wav.createWriterFor (stream.get(), rate, (unsigned int) numOutputs, 32, descriptionOf (reader), 0));
         if (writer == nullptr)
             return fail ("cannot write " + output.getFullPathName());
         stream.release(); // the writer owns it
 
         const auto mappedSamples = options.mapWindowSeconds > 0.0 ? (juce::int64) (options.mapWindowSeconds * rate)
-                                                                  : reader->lengthInSamples;
+                                                                  : reader.lengthInSamples;
         juce::AudioBuffer<float> block (numBufferChannels, blockSize), analysisBlock (9, blockSize);
         juce::MidiBuffer midi;
-        for (juce::int64 start = 0; start < reader->lengthInSamples; start += blockSize)
+        for (juce::int64 start = 0; start < reader.lengthInSamples; start += blockSize)
         {
-            const auto length = (int) juce::jmin ((juce::int64) blockSize, reader->lengthInSamples - start);
+            const auto length = (int) juce::jmin ((juce::int64) blockSize, reader.lengthInSamples - start);
             block.setSize (numBufferChannels, length, false, false, true);
             block.clear();
-            if (! reader->read (&block, 0, length, start, true, true))
+            if (! reader.read (&block, 0, length, start, true, true))
                 return fail ("could not be read past sample " + juce::String (start));
 
             const auto mapping = map != nullptr && start < mappedSamples;
@@ -173,11 +221,13 @@ juce::Result convertRecording (const juce::File& input, const juce::File& output
                 map->accumulate (juce::AudioBuffer<float> (block.getArrayOfWritePointers(), 9, mappedLength));
 
             if (! writer->writeFromAudioSampleBuffer (block, 0, length))
-                return fail ("writing " + output.getFullPathName() + " failed (disk full?)");
+                return fail (cannotWrite);
         }
-    }
+    } // the writer writes the header and its last frames here
 
-    if (! temporary.overwriteTargetFileWithTemporary())
+    if (writeFailed)
+        return fail (cannotWrite);
+    if (! partial.commit())
         return fail ("could not move the result to " + output.getFullPathName());
-    return juce::Result::ok();
+    return report;
 }

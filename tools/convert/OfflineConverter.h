@@ -3,16 +3,33 @@
 #include "ConversionOptions.h"
 #include "SoundFieldMap.h"
 
+class TessaroAudioProcessor;
+
+/** How one conversion ended. */
+struct ConversionReport
+{
+    juce::String problem; ///< why nothing was written ("has 2 channels; ..."); empty when converted
+    juce::String warning; ///< what was repaired in a damaged recording, if anything
+
+    bool converted() const noexcept { return problem.isEmpty(); }
+};
+
 /** Converts one A-format recording with the plug-in's own processor, offline, block by
     block, into a 32-bit float WAV (RF64 past 4 GB) with the chosen output's channels at
-    the input's sample rate, carrying the input's metadata (BWF "bext") over.
+    the input's sample rate, carrying the input's broadcast-wave description over (the
+    only metadata we read and check).
 
-    The result is written under a temporary name and renamed when complete, so a failed
-    conversion never leaves a partial file. With a `map`, the take's second-order ambiX
-    sound field (rotation included) is accumulated into it as well. Safe to run on
-    several threads at once, one file each. */
-juce::Result convertRecording (const juce::File& input, const juce::File& output, const ConversionOptions& options,
-                               SoundFieldMap* map = nullptr);
+    The result is written under a partial name and renamed when complete and every write
+    has succeeded, so a failed conversion never leaves a partial file. A damaged
+    recording gives the frames really in it, with a warning. With a `map`, the take's
+    second-order ambiX sound field (rotation included) is accumulated into it as well.
+    Safe to run on several threads at once, one file each. */
+ConversionReport convertRecording (const juce::File& input, const juce::File& output, const ConversionOptions& options,
+                                   SoundFieldMap* map = nullptr);
+
+/** Applies a state saved by the plug-in to `processor`; why not, when it is not one or it
+    chooses a filter file that is not there. */
+juce::String applyPreset (TessaroAudioProcessor& processor, const juce::File& preset);
 
 /** Where the result of `input` goes: "<name>-<format>.wav" in the output folder, or next
     to the input. */
