@@ -181,6 +181,23 @@ namespace
         }
     }
 
+    TEST (SavedState, a_restore_puts_switches_and_choices_a_host_left_between_steps_on_their_steps)
+    {
+        TessaroAudioProcessor processor;
+        auto* activateR = processor.parameters.getParameter (id::activateR);
+        auto* output = processor.parameters.getParameter (id::output);
+        activateR->setValueNotifyingHost (0.2457f);
+        output->setValueNotifyingHost (0.37f);
+
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        restore (processor, state);
+
+        EXPECT_EQ (activateR->getValue(), 0.0f);
+        EXPECT_EQ (output->getValue(), 0.4f); // "FuMa 2nd Order", the step 0.37 selected
+        EXPECT_EQ (value (processor, id::output), 2.0f);
+    }
+
     TEST (SavedState, accepts_its_root_in_any_letter_case)
     {
         TessaroAudioProcessor processor;

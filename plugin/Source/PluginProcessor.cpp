@@ -122,6 +122,19 @@ void TessaroAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     highPassFilter.prepare ({ sampleRate, (juce::uint32) preparedBlockSize, (juce::uint32) numCapsules });
 
     reset();
+    announceParameterValuesToLv2Host();
+}
+
+void TessaroAudioProcessor::announceParameterValuesToLv2Host()
+{
+    // An LV2 host learns a parameter's value only from the plug-in's own messages (the
+    // framework's wrapper answers no request for it, and says only what changes): without
+    // this, hosts show 0 or the defaults while the plug-in plays its real values.
+    if (wrapperType != wrapperType_LV2)
+        return;
+
+    for (auto* parameter : getParameters())
+        parameter->setValueNotifyingHost (parameter->getValue());
 }
 
 void TessaroAudioProcessor::updateHighPassCoefficients (HighPassCutoff cutoff)
@@ -289,7 +302,11 @@ bool TessaroAudioProcessor::hasEditor() const { return editorFactory != nullptr;
 int TessaroAudioProcessor::getNumPrograms() { return 1; }
 int TessaroAudioProcessor::getCurrentProgram() { return 0; }
 void TessaroAudioProcessor::setCurrentProgram (int) {}
-const juce::String TessaroAudioProcessor::getProgramName (int) { return {}; }
+const juce::String TessaroAudioProcessor::getProgramName (int)
+{
+    // VST3 validators and LV2 hosts take an empty name for a fault or show a blank preset.
+    return wrapperType == wrapperType_AAX ? juce::String() : juce::String ("Default");
+}
 void TessaroAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void TessaroAudioProcessor::setCustomFilterPath (const juce::String& absolutePath)

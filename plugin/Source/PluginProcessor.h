@@ -170,6 +170,7 @@ private:
     void applyTrim (juce::AudioBuffer<float>& buffer);
     void updateHighPassCoefficients (HighPassCutoff cutoff);
     juce::String repairCustomFilterChoice(); // the missing file it stepped over, if any
+    void announceParameterValuesToLv2Host();
     void chooseOutputForChannelCount();
 
     const EditorFactory editorFactory;

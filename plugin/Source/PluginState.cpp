@@ -28,6 +28,21 @@ namespace
         return juce::parseXML (juce::String::fromUTF8 (text, numBytes));
     }
 
+    /** Puts switches and choices on their steps. A host may leave one between steps (a
+        switch at 0.2457); a restore whose value equals the step's leaves that in place,
+        and hosts then read back a value the state never held. */
+    void snapDiscreteParameters (juce::AudioProcessor& processor)
+    {
+        for (auto* parameter : processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+                ranged != nullptr && (dynamic_cast<juce::AudioParameterBool*> (ranged) != nullptr || dynamic_cast<juce::AudioParameterChoice*> (ranged) != nullptr))
+            {
+                const auto onStep = ranged->convertTo0to1 (ranged->convertFrom0to1 (ranged->getValue()));
+                if (onStep != ranged->getValue())
+                    ranged->setValueNotifyingHost (onStep);
+            }
+    }
+
     /** A value that is not a finite number (a damaged project) becomes the parameter's
         default: one NaN would turn every output into NaN. */
     void replaceNonFiniteValues (juce::XmlElement& state, juce::AudioProcessorValueTreeState& tree)
@@ -74,6 +89,7 @@ TessaroAudioProcessor::RestoredState TessaroAudioProcessor::restoreState (const 
     replaceNonFiniteValues (*xml, parameters);
     const auto previousPath = parameters.state.getProperty (ProcessorProperties::customFilterPath).toString();
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    snapDiscreteParameters (*this);
     const auto restoredBefore = (bool) parameters.state.getProperty (ProcessorProperties::hasLoadedBefore, false);
 
     // Another file under the same "filter" choice must be loaded too.
@@ -87,6 +103,7 @@ TessaroAudioProcessor::RestoredState TessaroAudioProcessor::restoreState (const 
         chooseOutputForChannelCount();
 
     parameters.state.setProperty (ProcessorProperties::hasLoadedBefore, true, nullptr);
+    announceParameterValuesToLv2Host();
     return restored;
 }
 
