@@ -80,3 +80,34 @@ namespace
                                   return name.toStdString() + "_" + std::to_string (testInfo.index);
                               });
 }
+
+namespace
+{
+    // The layouts Ardour's VST3 hosting proposes (speaker positions by channel count), and
+    // whether the converter takes them from a host that keeps its first channel counts.
+    TEST (BusLayoutRule, with_a_host_that_keeps_its_first_channel_counts_takes_nine_and_nine_under_any_labels)
+    {
+        using T = juce::AudioChannelSet::ChannelType;
+        const auto nine = Set::channelSetWithChannels ({ T::left, T::right, T::centre, T::LFE, T::leftSurround, T::rightSurround,
+                                                         T::leftCentre, T::rightCentre, T::centreSurround });
+        const auto four = Set::channelSetWithChannels ({ T::left, T::right, T::centre, T::LFE });
+
+        struct Case { const char* description; Set in, out; bool taken; };
+        const Case cases[] = {
+            { "9 positional -> 9 positional (a nine-channel track)", nine, nine, true },
+            { "ambisonic 2 -> ambisonic 2 (its own)", Set::ambisonic (2), Set::ambisonic (2), true },
+            { "8 positional -> 9 positional (an eight-channel track)", Set::create7point1SDDS(), nine, false },
+            { "8 positional -> ambisonic 2", Set::create7point1SDDS(), Set::ambisonic (2), false },
+            { "9 positional -> 4 positional (outputs trimmed to four)", nine, four, false },
+            { "9 positional -> stereo (outputs trimmed to two)", nine, Set::stereo(), false },
+            { "9 positional -> no output", nine, Set::disabled(), false },
+        };
+        for (const auto& c : cases)
+        {
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (c.in);
+            layout.outputBuses.add (c.out);
+            EXPECT_EQ (isConverterLayoutSupported (layout, HostLayoutHabit::keepsItsFirstChannelCounts), c.taken) << c.description;
+        }
+    }
+}

@@ -26,8 +26,21 @@ namespace
     }
 }
 
-bool isConverterLayoutSupported (const juce::AudioProcessor::BusesLayout& layout)
+bool isConverterLayoutSupported (const juce::AudioProcessor::BusesLayout& layout, HostLayoutHabit habit)
 {
-    return isCapsuleInput (mainSet (layout.inputBuses))
-        && isConverterOutput (mainSet (layout.outputBuses));
+    const auto input = mainSet (layout.inputBuses), output = mainSet (layout.outputBuses);
+    if (habit == HostLayoutHabit::keepsItsFirstChannelCounts)
+    {
+        constexpr int ownChannelCount = 9; // the default layout's, each way
+        return input.size() == ownChannelCount && output.size() == ownChannelCount;
+    }
+    return isCapsuleInput (input) && isConverterOutput (output);
+}
+
+HostLayoutHabit layoutHabitOfThisHost (juce::AudioProcessor::WrapperType wrapper)
+{
+    const auto host = juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFullPathName();
+    return wrapper == juce::AudioProcessor::wrapperType_VST3 && host.containsIgnoreCase ("ardour")
+               ? HostLayoutHabit::keepsItsFirstChannelCounts
+               : HostLayoutHabit::followsTheLayout;
 }

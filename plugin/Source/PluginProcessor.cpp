@@ -1,5 +1,4 @@
 #include "PluginProcessor.h"
-#include "BusLayoutRule.h"
 #include "FumaConversion.h"
 #include "ParameterIds.h"
 #include "ProcessorProperties.h"
@@ -69,6 +68,7 @@ TessaroAudioProcessor::TessaroAudioProcessor (EditorFactory makeEditor)
                           .withOutput ("Output", juce::AudioChannelSet::ambisonic (2), true)),
       parameters (*this, nullptr, ProcessorProperties::stateType, createParameterLayout()),
       editorFactory (std::move (makeEditor)),
+      hostLayoutHabit (layoutHabitOfThisHost (wrapperType)),
       parameterValues (parameters),
       filterParameter (*parameters.getParameter (ParameterIds::filter)),
       filterBank ([this] { triggerAsyncUpdate(); })
@@ -333,6 +333,6 @@ void TessaroAudioProcessor::updateDirectivityPatterns()
 
 bool TessaroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {
-    return isConverterLayoutSupported (layout);
+    return isConverterLayoutSupported (layout, hostLayoutHabit);
 }
 

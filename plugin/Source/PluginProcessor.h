@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BusLayoutRule.h"
 #include "CompensationFilterBank.h"
 #include "DirectivityPatterns.h"
 #include "LevelMeters.h"
@@ -174,6 +175,7 @@ private:
     void chooseOutputForChannelCount();
 
     const EditorFactory editorFactory;
+    const HostLayoutHabit hostLayoutHabit;
     ParameterValues parameterValues;
     juce::RangedAudioParameter& filterParameter;
 
