@@ -142,6 +142,21 @@ local function set_parameter (format, processor, name, value)
 	sleep_ms (100)
 end
 
+-- The same parameter as an automation lane, played back from a constant value.
+local function automate (format, processor, name, value)
+	local automatable, range = processor:to_automatable (), RANGES[name]
+	for parameter in automatable:all_automatable_params ():iter () do
+		local control = automatable:automation_control (parameter, false)
+		if not control:isnil () and (control:name () == name or control:name ():match (":" .. LV2_IDS[name] .. "$")) then
+			local v = format == "VST3" and (value - range[1]) / (range[2] - range[1]) or value
+			control:alist ():add (Temporal.timepos_t (0), v, false, true)
+			control:set_automation_state (ARDOUR.AutoState.Play)
+			return control
+		end
+	end
+	error ("no automation lane for " .. name)
+end
+
 local function vst3_value (processor, name)
 	local range = RANGES[name]
 	return range[1] + ARDOUR.LuaAPI.get_processor_param (processor, vst3_index (processor, name), true) * (range[2] - range[1])
@@ -183,6 +198,12 @@ if MODE == "create" then
 		for c = 5, 9 do check (db (rms[c]) < -100, string.format ("%s ambiX 1st order: channel %d silent", format, c)) end
 
 		set_parameter (format, plugin, "Output", 0)
+		local lane = automate (format, plugin, "Output", 1)
+		rms = render (track, plugin, length, "automated")
+		for c = 5, 9 do check (db (rms[c]) < -100, string.format ("%s automated to ambiX 1st order: channel %d silent", format, c)) end
+		lane:set_automation_state (ARDOUR.AutoState.Off)
+		set_parameter (format, plugin, "Output", 0)
+
 		set_parameter (format, plugin, "Rotation", 90)
 		rms, sign = render (track, plugin, length, "rotated")
 		-- "Rotation" turns the sound field: a source at azimuth a moves to a + yaw.
