@@ -102,12 +102,12 @@ namespace
 
     TEST_P (HostedPlugin, restores_a_saved_state)
     {
-        // Floats only: this JUCE's LV2 export gives choice parameters a 0..5 range with
-        // scale points at normalised values, so choices do not cross an LV2 host intact.
         auto* trim = PluginHost::findParameter (*plugin, "Trim");
         auto* width = PluginHost::findParameter (*plugin, "Mic Width");
+        auto* output = PluginHost::findParameter (*plugin, "Output");
         ASSERT_NE (trim, nullptr);
         ASSERT_NE (width, nullptr);
+        ASSERT_NE (output, nullptr);
 
         // As in a host: changes reach the plug-in with its next block (LV2 sends them as
         // events), and what the plug-in reports back arrives on the message thread.
@@ -119,9 +119,11 @@ namespace
 
         trim->setValueNotifyingHost (0.75f);
         width->setValueNotifyingHost (0.25f);
+        output->setValueNotifyingHost (0.6f); // "FuMa 1st Order", the fourth of six
         playABlock();
         const auto savedTrim = trim->getCurrentValueAsText();
         const auto savedWidth = width->getCurrentValueAsText();
+        EXPECT_EQ (output->getCurrentValueAsText(), "FuMa 1st Order");
 
         juce::MemoryBlock state;
         plugin->getStateInformation (state);
@@ -129,6 +131,7 @@ namespace
 
         trim->setValueNotifyingHost (0.1f);
         width->setValueNotifyingHost (1.0f);
+        output->setValueNotifyingHost (0.0f);
         playABlock();
         ASSERT_NE (trim->getCurrentValueAsText(), savedTrim);
 
@@ -137,6 +140,7 @@ namespace
 
         EXPECT_EQ (trim->getCurrentValueAsText(), savedTrim);
         EXPECT_EQ (width->getCurrentValueAsText(), savedWidth);
+        EXPECT_EQ (output->getCurrentValueAsText(), "FuMa 1st Order");
     }
 
     INSTANTIATE_TEST_SUITE_P (BuiltBundles, HostedPlugin,
