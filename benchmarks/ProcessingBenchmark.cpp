@@ -113,7 +113,7 @@ namespace
         const auto output = outputFileFor (take, options);
 
         for (auto _ : state)
-            benchmark::DoNotOptimize (convertRecording (take, output, options).wasOk());
+            benchmark::DoNotOptimize (convertRecording (take, output, options).converted());
 
         state.counters["rtf"] = benchmark::Counter (seconds * (double) state.iterations(), benchmark::Counter::kIsRate);
         take.deleteFile();

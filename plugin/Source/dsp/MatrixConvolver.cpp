@@ -1,42 +1,21 @@
 #include "MatrixConvolver.h"
+#include "RealFft.h"
 
 namespace
 {
     constexpr float crossfadeSeconds = 0.05f;
 
-    // FFTW's planner is not thread-safe; plans are only made off the audio thread.
-    std::mutex fftPlanningMutex;
-
-    /** y += x * h over `numBins` complex values stored planar (all real parts, then all
-        imaginary parts), a layout the compiler vectorises. */
-    void multiplyAccumulate (float* __restrict y, const float* __restrict x, const float* __restrict h, int numBins) noexcept
+    /** y += x * h over `numBins` complex values stored planar: the real parts, then, at
+        `stride` floats, the imaginary parts; a layout the compiler vectorises. */
+    void multiplyAccumulate (float* __restrict y, const float* __restrict x, const float* __restrict h, int numBins, int stride) noexcept
     {
-        const auto* xi = x + numBins;
-        const auto* hi = h + numBins;
-        auto* yi = y + numBins;
+        const auto* xi = x + stride;
+        const auto* hi = h + stride;
+        auto* yi = y + stride;
         for (int b = 0; b < numBins; ++b)
         {
             y[b]  += x[b] * h[b] - xi[b] * hi[b];
             yi[b] += x[b] * hi[b] + xi[b] * h[b];
-        }
-    }
-
-    /** JUCE's FFT works on interleaved complex values; the products on planar ones. */
-    void toPlanar (const float* interleaved, float* planar, int numBins) noexcept
-    {
-        for (int b = 0; b < numBins; ++b)
-        {
-            planar[b] = interleaved[2 * b];
-            planar[numBins + b] = interleaved[2 * b + 1];
-        }
-    }
-
-    void toInterleaved (const float* planar, float* interleaved, int numBins) noexcept
-    {
-        for (int b = 0; b < numBins; ++b)
-        {
-            interleaved[2 * b] = planar[b];
-            interleaved[2 * b + 1] = planar[numBins + b];
         }
     }
 
@@ -78,8 +57,10 @@ public:
         : generation (generationOfSpec),
           partition (blockSize),
           fftSize (2 * blockSize),
-          numBins (blockSize + 1),
-          fft (makeFft (juce::roundToInt (std::log2 (2 * blockSize))))
+          fft (2 * blockSize),
+          numBins (fft.getNumBins()),
+          stride (fft.getStride()),
+          spectrumSize (fft.getSpectrumSize())
     {
         int longest = 1;
         for (auto& row : filters)
@@ -87,14 +68,14 @@ public:
                 longest = juce::jmax (longest, filter.getNumSamples());
         numPartitions = (longest + partition - 1) / partition;
 
-        spectra.assign ((size_t) (numChannels * numChannels * numPartitions * 2 * numBins), 0.0f);
-        history.assign ((size_t) (numChannels * numPartitions * 2 * numBins), 0.0f);
-        inputBlocks.assign ((size_t) (numChannels * partition), 0.0f);
-        work.assign ((size_t) (2 * fftSize), 0.0f);
-        currentSpectra.assign ((size_t) (numChannels * 2 * numBins), 0.0f);
-        pastSums.assign ((size_t) (numChannels * 2 * numBins), 0.0f);
-        rowSum.assign ((size_t) (2 * numBins), 0.0f);
-        overlaps.assign ((size_t) (numChannels * partition), 0.0f);
+        spectra = AlignedFloats ((size_t) (numChannels * numChannels * numPartitions * spectrumSize));
+        history = AlignedFloats ((size_t) (numChannels * numPartitions * spectrumSize));
+        inputBlocks = AlignedFloats ((size_t) (numChannels * partition));
+        work = AlignedFloats ((size_t) fftSize);
+        currentSpectra = AlignedFloats ((size_t) (numChannels * spectrumSize));
+        pastSums = AlignedFloats ((size_t) (numChannels * spectrumSize));
+        rowSum = AlignedFloats ((size_t) spectrumSize);
+        overlaps = AlignedFloats ((size_t) (numChannels * partition));
 
         for (int r = 0; r < numChannels; ++r)
             for (int k = 0; k < numChannels; ++k)
@@ -102,23 +83,22 @@ public:
                 const auto& filter = filters[(size_t) r][(size_t) k];
                 for (int p = 0; p < numPartitions; ++p)
                 {
-                    std::fill (work.begin(), work.end(), 0.0f);
+                    work.clear();
                     const auto start = p * partition;
                     const auto count = juce::jlimit (0, partition, filter.getNumSamples() - start);
                     if (count > 0)
-                        std::copy_n (filter.getReadPointer (0) + start, count, work.begin());
+                        std::copy_n (filter.getReadPointer (0) + start, count, work.data());
 
-                    fft->performRealOnlyForwardTransform (work.data(), true);
-                    toPlanar (work.data(), spectrum (r, k, p), numBins);
+                    fft.forward (work.data(), spectrum (r, k, p));
                 }
             }
     }
 
     void reset() noexcept
     {
-        std::fill (history.begin(), history.end(), 0.0f);
-        std::fill (inputBlocks.begin(), inputBlocks.end(), 0.0f);
-        std::fill (overlaps.begin(), overlaps.end(), 0.0f);
+        history.clear();
+        inputBlocks.clear();
+        overlaps.clear();
         position = 0;
     }
 
@@ -135,16 +115,10 @@ public:
     const int generation;
 
 private:
-    static std::unique_ptr<juce::dsp::FFT> makeFft (int order)
-    {
-        const std::lock_guard<std::mutex> lock (fftPlanningMutex);
-        return std::make_unique<juce::dsp::FFT> (order);
-    }
-
-    float* spectrum (int row, int input, int p) noexcept { return spectra.data() + (size_t) (((row * numChannels + input) * numPartitions + p) * 2 * numBins); }
-    float* historyOf (int input, int slot) noexcept      { return history.data() + (size_t) ((input * numPartitions + slot) * 2 * numBins); }
-    float* currentOf (int input) noexcept                { return currentSpectra.data() + (size_t) (input * 2 * numBins); }
-    float* pastSumOf (int row) noexcept                  { return pastSums.data() + (size_t) (row * 2 * numBins); }
+    float* spectrum (int row, int input, int p) noexcept { return spectra.data() + (size_t) (((row * numChannels + input) * numPartitions + p) * spectrumSize); }
+    float* historyOf (int input, int slot) noexcept      { return history.data() + (size_t) ((input * numPartitions + slot) * spectrumSize); }
+    float* currentOf (int input) noexcept                { return currentSpectra.data() + (size_t) (input * spectrumSize); }
+    float* pastSumOf (int row) noexcept                  { return pastSums.data() + (size_t) (row * spectrumSize); }
 
     void processPiece (const float* const* inputs, int numInputs, float* const* outputs, int offset, int count) noexcept
     {
@@ -156,29 +130,27 @@ private:
         {
             auto* block = inputBlocks.data() + k * partition;
             std::copy_n (inputs[k] + offset, count, block + position);
-            std::fill (work.begin(), work.end(), 0.0f);
-            std::copy_n (block, partition, work.begin());
-            fft->performRealOnlyForwardTransform (work.data(), true);
-            toPlanar (work.data(), currentOf (k), numBins);
+            std::copy_n (block, partition, work.data());
+            std::fill (work.data() + partition, work.data() + fftSize, 0.0f);
+            fft.forward (work.data(), currentOf (k));
         }
 
         const auto blockComplete = position + count == partition;
 
         for (int r = 0; r < numInputs; ++r)
         {
-            std::copy_n (pastSumOf (r), 2 * numBins, rowSum.begin());
+            std::copy_n (pastSumOf (r), spectrumSize, rowSum.data());
             for (int k = 0; k < numInputs; ++k)
-                multiplyAccumulate (rowSum.data(), currentOf (k), spectrum (r, k, 0), numBins);
+                multiplyAccumulate (rowSum.data(), currentOf (k), spectrum (r, k, 0), numBins, stride);
 
-            toInterleaved (rowSum.data(), work.data(), numBins);
-            fft->performRealOnlyInverseTransform (work.data());
+            fft.inverse (rowSum.data(), work.data());
 
             auto* overlap = overlaps.data() + r * partition;
             for (int i = 0; i < count; ++i)
-                outputs[r][offset + i] = work[(size_t) (position + i)] + overlap[position + i];
+                outputs[r][offset + i] = work.data()[position + i] + overlap[position + i];
 
             if (blockComplete)
-                std::copy_n (work.begin() + partition, partition, overlap);
+                std::copy_n (work.data() + partition, partition, overlap);
         }
 
         position += count;
@@ -189,15 +161,15 @@ private:
     /** The contributions of the earlier partitions to this block, summed once. */
     void startBlock (int numInputs) noexcept
     {
-        std::fill (inputBlocks.begin(), inputBlocks.end(), 0.0f);
-        std::fill (pastSums.begin(), pastSums.end(), 0.0f);
+        inputBlocks.clear();
+        pastSums.clear();
 
         for (int r = 0; r < numInputs; ++r)
             for (int k = 0; k < numInputs; ++k)
                 for (int p = 1; p < numPartitions; ++p)
                 {
                     const auto slot = (newestSlot - (p - 1) + numPartitions) % numPartitions;
-                    multiplyAccumulate (pastSumOf (r), historyOf (k, slot), spectrum (r, k, p), numBins);
+                    multiplyAccumulate (pastSumOf (r), historyOf (k, slot), spectrum (r, k, p), numBins, stride);
                 }
     }
 
@@ -205,25 +177,26 @@ private:
     {
         newestSlot = (newestSlot + 1) % numPartitions;
         for (int k = 0; k < numChannels; ++k)
-            std::copy_n (currentOf (k), 2 * numBins, historyOf (k, newestSlot));
+            std::copy_n (currentOf (k), spectrumSize, historyOf (k, newestSlot));
 
         // Inputs not running this block leave silence, not stale spectra, behind.
-        std::fill (currentSpectra.begin(), currentSpectra.end(), 0.0f);
+        currentSpectra.clear();
         position = 0;
     }
 
-    const int partition, fftSize, numBins;
+    const int partition, fftSize;
+    RealFft fft;
+    const int numBins, stride, spectrumSize;
     int numPartitions = 1;
-    std::unique_ptr<juce::dsp::FFT> fft;
 
-    std::vector<float> spectra;        // [row][input][partition] complex bins, planar
-    std::vector<float> history;        // [input][slot]: spectra of the last complete partitions
-    std::vector<float> inputBlocks;    // [input]: the current partition's samples
-    std::vector<float> work;           // one FFT's worth, twice over as JUCE's FFT wants
-    std::vector<float> currentSpectra; // [input]: the current partition so far
-    std::vector<float> pastSums;       // [row]: earlier partitions' contributions to this block
-    std::vector<float> rowSum;         // one row's spectrum, planar
-    std::vector<float> overlaps;       // [row]: the previous block's tail
+    AlignedFloats spectra;        // [row][input][partition] complex bins, planar
+    AlignedFloats history;        // [input][slot]: spectra of the last complete partitions
+    AlignedFloats inputBlocks;    // [input]: the current partition's samples
+    AlignedFloats work;           // one FFT's worth of samples
+    AlignedFloats currentSpectra; // [input]: the current partition so far
+    AlignedFloats pastSums;       // [row]: earlier partitions' contributions to this block
+    AlignedFloats rowSum;         // one row's spectrum, planar
+    AlignedFloats overlaps;       // [row]: the previous block's tail
     int position = 0, newestSlot = 0;
 };
 
