@@ -71,10 +71,10 @@ namespace
         return channels;
     }
 
-    Measurement ours (const MatrixConvolver::FilterMatrix& filters, double rate, int blockSize, double seconds)
+    Measurement ours (const MatrixConvolver::FilterMatrix& filters, double rate, int blockSize, double seconds, int announcedBlock = 0)
     {
         MatrixConvolver convolver;
-        convolver.prepare (rate, blockSize);
+        convolver.prepare (rate, announcedBlock > 0 ? announcedBlock : blockSize);
         auto copy = filters;
         convolver.load (std::move (copy), rate);
 
@@ -88,7 +88,7 @@ namespace
             out[(size_t) c] = output[(size_t) c].data();
         }
 
-        while (! convolver.isSettled())
+        while (! convolver.isSettled() || convolver.getPartitionInUse() > juce::jmax (32, blockSize))
         {
             convolver.process (in.data(), 8, out.data(), blockSize);
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
@@ -173,5 +173,9 @@ int main (int argc, char* argv[])
             std::fflush (stdout);
         }
     }
+    // A host that announces far larger blocks than it sends.
+    const auto set = FilterSetReader::readBuiltInSet (0, 48000);
+    const auto announced = ours (*set.filters, 48000, 64, seconds, 8192);
+    std::printf ("\nBlocks of 64 at 48 kHz, announced as 8192: %.1f ms/s\n", announced.cpuMsPerSecond);
     return 0;
 }

@@ -131,6 +131,44 @@ namespace
                                                Shape { 128, 500, 2500, 5, rate },    // fewer inputs
                                                Shape { 256, 800, 1000, 8, 44100.0 })); // filters at another rate
 
+    TEST (MatrixConvolver, follows_the_blocks_a_host_sends_without_a_sample_out_of_place)
+    {
+        // A host that announces 8192 and sends 64: the partition comes down to the blocks,
+        // and the output stays the convolution throughout the change.
+        constexpr int announced = 8192, sent = 64;
+        MatrixConvolver convolver;
+        convolver.prepare (rate, announced);
+        Reference reference (randomFilters (9, 1024, 1024), rate, rate, announced);
+        convolver.load (randomFilters (9, 1024, 1024), rate);
+        settle (convolver, reference, announced);
+        ASSERT_EQ (convolver.getPartitionInUse(), announced);
+
+        const auto input = noise (n, 48000, 4);
+        juce::AudioBuffer<float> ours (n, input.getNumSamples()), theirs (n, input.getNumSamples());
+        for (int start = 0; start < input.getNumSamples(); start += sent)
+        {
+            std::array<const float*, n> in {};
+            std::array<float*, n> out {};
+            for (int k = 0; k < n; ++k)
+            {
+                in[(size_t) k] = input.getReadPointer (k, start);
+                out[(size_t) k] = ours.getWritePointer (k, start);
+            }
+            convolver.process (in.data(), n, out.data(), sent);
+            reference.process (input, n, theirs, start, sent);
+            if (start % (16 * sent) == 0)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1)); // the loader's turn
+        }
+
+        EXPECT_EQ (convolver.getPartitionInUse(), sent);
+        for (int r = 0; r < n; ++r)
+        {
+            const auto scale = theirs.getMagnitude (r, 0, theirs.getNumSamples());
+            for (int i = 0; i < ours.getNumSamples(); ++i)
+                ASSERT_NEAR (ours.getSample (r, i), theirs.getSample (r, i), 2e-5f * scale) << "row " << r << ", sample " << i;
+        }
+    }
+
     TEST (MatrixConvolver, passes_every_input_through_before_any_filter_arrives)
     {
         MatrixConvolver convolver;

@@ -112,6 +112,11 @@ public:
         }
     }
 
+    int getPartition() const noexcept { return partition; }
+
+    /** How many samples of input the engine must have seen before its output is whole. */
+    int getLength() const noexcept { return numPartitions * partition; }
+
     const int generation;
 
 private:
@@ -305,12 +310,16 @@ std::unique_ptr<MatrixConvolver::Engine> MatrixConvolver::build (const FilterSet
 void MatrixConvolver::prepare (double sampleRateHz, int maximumBlockSize)
 {
     sampleRate.store (sampleRateHz);
-    partitionSize.store (juce::nextPowerOfTwo (juce::jmax (16, maximumBlockSize)));
+    largestPartition = juce::nextPowerOfTwo (juce::jmax (smallestPartition, maximumBlockSize));
+    partitionSize.store (largestPartition);
     ++generation;
 
     fadeLength = juce::jmax (1, juce::roundToInt (crossfadeSeconds * sampleRateHz));
     for (auto& buffer : fadeBuffers)
-        buffer.setSize (numChannels, partitionSize.load());
+        buffer.setSize (numChannels, largestPartition);
+    blocksObserved = 0;
+    largestBlockObserved = 0;
+    warmUpRemaining = 0;
 
     std::shared_ptr<const FilterSet> set;
     {
@@ -318,6 +327,7 @@ void MatrixConvolver::prepare (double sampleRateHz, int maximumBlockSize)
         set = lastFilterSet;
     }
     current = build (*set);
+    partitionInUse.store (current->getPartition());
     fadingOut.reset();
     crossFading.store (false);
     delete readyEngine.exchange (nullptr);
@@ -356,6 +366,27 @@ void MatrixConvolver::retire (Engine* engine) noexcept
     waitingToRetire = engine;
 }
 
+void MatrixConvolver::followTheBlocksSent (int numSamples) noexcept
+{
+    // The partition follows the blocks the host really sends, not the largest it
+    // announced: a host that prepares for 8192 and sends 64 would otherwise pay for a
+    // partition of 8192 on every block.
+    largestBlockObserved = juce::jmax (largestBlockObserved, numSamples);
+    if (++blocksObserved < blocksPerLook)
+        return;
+
+    const auto fitting = juce::jlimit (smallestPartition, largestPartition, (int) juce::nextPowerOfTwo (largestBlockObserved));
+    blocksObserved = 0;
+    largestBlockObserved = 0;
+
+    if (fitting != current->getPartition() && fadingOut == nullptr && readyEngine.load() == nullptr
+        && ! rebuildRequested.load() && ! loaderBusy.load())
+    {
+        partitionSize.store (fitting);
+        rebuildRequested.store (true);
+    }
+}
+
 void MatrixConvolver::process (const float* const* inputs, int numInputs, float* const* outputs, int numSamples) noexcept
 {
     numInputs = juce::jlimit (0, numChannels, numInputs);
@@ -387,12 +418,19 @@ void MatrixConvolver::process (const float* const* inputs, int numInputs, float*
                 retire (fadingOut.release());
             fadingOut = std::move (current);
             current.reset (arrived);
+            partitionInUse.store (current->getPartition());
             fadeSamplesDone = 0;
+
+            // The newcomer hears the input for a whole filter length before it is heard:
+            // its output is then exact, and the fade goes between two exact signals.
+            warmUpRemaining = current->getLength();
         }
     }
 
     if (current == nullptr || numSamples <= 0)
         return;
+
+    followTheBlocksSent (numSamples);
 
     if (fadingOut == nullptr)
     {
@@ -405,14 +443,16 @@ void MatrixConvolver::process (const float* const* inputs, int numInputs, float*
     fadingOut->process (inputs, numInputs, older, numSamples);
     current->process (inputs, numInputs, newer, numSamples);
 
+    const auto warming = juce::jmin (warmUpRemaining, numSamples);
+    warmUpRemaining -= warming;
     for (int r = 0; r < numInputs; ++r)
         for (int i = 0; i < numSamples; ++i)
         {
-            const auto g = juce::jmin (1.0f, (float) (fadeSamplesDone + i) / (float) fadeLength);
+            const auto g = i < warming ? 0.0f : juce::jmin (1.0f, (float) (fadeSamplesDone + i - warming) / (float) fadeLength);
             outputs[r][i] = older[r][i] * (1.0f - g) + newer[r][i] * g;
         }
 
-    fadeSamplesDone += numSamples;
+    fadeSamplesDone += numSamples - warming;
     if (fadeSamplesDone >= fadeLength)
     {
         retire (fadingOut.release());

@@ -13,15 +13,18 @@
     output r = sum over inputs k of input k convolved with filter [r][k].
 
     Uniformly partitioned overlap-add in the frequency domain, with partitions as long as
-    the prepared block: each block takes one forward FFT per input and one inverse FFT
-    per output, because the eight input spectra serve all eight rows and each row's sum
-    is accumulated before its single inverse transform. Like JUCE's convolution it adds
-    no latency for any block up to the prepared size: the current, partly filled
-    partition is transformed anew on every call.
+    the blocks the host sends (at first the prepared block; every 256 blocks the engine
+    is rebuilt on the loader thread if the blocks really sent call for another size):
+    each block takes one forward FFT per input and one inverse FFT per output, because
+    the eight input spectra serve all eight rows and each row's sum is accumulated before
+    its single inverse transform. Like JUCE's convolution it adds no latency for any
+    block up to the prepared size: the current, partly filled partition is transformed
+    anew on every call.
 
     Filters are handed over with load() and prepared (resampled to the processing rate,
     partitioned, transformed) on the convolver's one background thread; the audio thread
-    then cross-fades from the old filters to the new ones over 50 ms. Before any load
+    lets a new engine hear the input for a filter length, then cross-fades to it over
+    50 ms. Before any load
     every path passes its input through unchanged. The owner may give that thread more
     work of the same kind (reading filter files): it runs before each look for new filters,
     at least every 50 ms.
@@ -58,6 +61,10 @@ public:
         counts). */
     bool isSettled() const noexcept;
 
+    /** The partition of the engine playing now (it follows the blocks the host sends).
+        Any thread, wait-free. */
+    int getPartitionInUse() const noexcept { return partitionInUse.load(); }
+
     /** Convolves `numSamples` (at most the prepared block size) of inputs 0..numInputs-1
         into rows 0..numInputs-1 of `outputs` (overwritten). */
     void process (const float* const* inputs, int numInputs, float* const* outputs, int numSamples) noexcept;
@@ -68,7 +75,10 @@ private:
     class Loader;
 
     void retire (Engine*) noexcept;
+    void followTheBlocksSent (int numSamples) noexcept;
     std::unique_ptr<Engine> build (const FilterSet&);
+
+    static constexpr int smallestPartition = 32, blocksPerLook = 256;
 
     // The filters last loaded, kept to rebuild engines when the processing spec changes.
     // Guarded by filterSetMutex, which the audio thread never takes.
@@ -86,11 +96,13 @@ private:
     std::atomic<Engine*> readyEngine { nullptr };
     std::array<std::atomic<Engine*>, 8> retiredEngines {};
     std::atomic<bool> crossFading { false }; // written on the audio thread, read anywhere
+    std::atomic<int> partitionInUse { 0 };   // written on the audio thread, read anywhere
 
     // Audio thread only.
     std::unique_ptr<Engine> current, fadingOut;
     Engine* waitingToRetire = nullptr;
-    int fadeSamplesDone = 0, fadeLength = 2400;
+    int fadeSamplesDone = 0, fadeLength = 2400, warmUpRemaining = 0;
+    int largestPartition = smallestPartition, blocksObserved = 0, largestBlockObserved = 0;
     std::array<juce::AudioBuffer<float>, 2> fadeBuffers;
 
     const std::function<void()> backgroundWork;
