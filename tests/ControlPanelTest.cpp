@@ -371,21 +371,65 @@ namespace
                    "00 09 0e 00 00 00 00 00 0a 0b 0c 0d 0e 0f 10 11 01 17 ");
     }
 
-    TEST_F (ControlPanel, a_failed_status_read_changes_no_control_and_erases_no_capsule_offset)
+    TEST_F (ControlPanel, a_failed_or_short_status_read_changes_no_control_and_erases_no_capsule_offset)
     {
         auto& mic = plugInMicrophone();
         openPanel();
         tick (17);
         ASSERT_EQ (child<juce::Slider> ("capsuleOffsetSlider1").getValue(), 10.0);
         deliverMessages();
+
+        // Every length short of the whole report, and a read that fails outright.
+        for (int length = -1; length < (int) MicrophoneProtocol::reportLength; ++length)
+        {
+            mic.received.clear();
+            if (length < 0)
+                mic.failTransfers = true;
+            else
+                mic.nextReadLength = length;
+            tick();
+            mic.failTransfers = false;
+            deliverMessages();
+            EXPECT_EQ (child<juce::Slider> ("capsuleOffsetSlider1").getValue(), 10.0) << length << " bytes";
+            EXPECT_EQ (child<juce::Slider> ("micGainKnob").getValue(), 23.0) << length << " bytes";
+            EXPECT_TRUE (mic.received.empty()) << length << " bytes";
+        }
+    }
+
+    TEST_F (ControlPanel, a_knob_reporting_on_release_is_not_pulled_back_before_its_value_goes_out)
+    {
+        auto& mic = plugInMicrophone();
+        openPanel();
+        tick (17);
+        deliverMessages();
         mic.received.clear();
 
-        mic.nextReadLength = 0;
-        tick();
+        auto& mixKnob = child<juce::Slider> ("mixKnob");
+        Drag drag (mixKnob);
+        drag.moveUpBy (40.0f);
+        const auto turnedTo = (std::uint8_t) mixKnob.getValue();
+        ASSERT_NE (turnedTo, 9);
+        drag.release();
+        tick(); // the status report, still 9, arrives before the released value is sent
         deliverMessages();
-        EXPECT_EQ (child<juce::Slider> ("capsuleOffsetSlider1").getValue(), 10.0);
-        EXPECT_EQ (child<juce::Slider> ("micGainKnob").getValue(), 23.0);
-        EXPECT_TRUE (mic.received.empty());
+
+        ASSERT_EQ (mic.received.size(), 1u);
+        EXPECT_EQ (mic.received[0], commandBytes (0x01, turnedTo));
+        EXPECT_EQ (mixKnob.getValue(), turnedTo);
+    }
+
+    TEST_F (ControlPanel, a_microphone_that_opens_only_at_the_second_try_shows_its_version_not_v_dash)
+    {
+        openPanel();
+        tick (17);
+        ASSERT_EQ (version(), "v-");
+
+        // The tick's first open fails (the device is still settling); its second succeeds.
+        auto& mic = plugInMicrophone();
+        mic.failingOpens = 1;
+        tick();
+        EXPECT_EQ (version(), "v1.02");
+        EXPECT_EQ (mic.opens, 1);
     }
 
     TEST_F (ControlPanel, version_texts_put_a_point_after_the_first_hex_digit)

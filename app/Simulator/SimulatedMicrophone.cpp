@@ -137,6 +137,11 @@ extern "C"
         auto* mic = simulated::pluggedAt (path);
         if (mic == nullptr || mic->heldElsewhere)
             return nullptr;
+        if (mic->failingOpens > 0)
+        {
+            --mic->failingOpens;
+            return nullptr;
+        }
         ++mic->opens;
         simulated::eventLog().push_back (std::string ("open ") + path);
         return new hid_device_ { path };

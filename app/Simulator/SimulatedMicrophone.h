@@ -20,6 +20,7 @@ namespace simulated
         std::array<std::uint8_t, MicrophoneProtocol::reportLength> status {}; ///< the status report, byte 0 included
         bool plugged = true;
         bool heldElsewhere = false;               ///< another process has it open: opens fail
+        int failingOpens = 0;                     ///< this many opens fail first (a device still settling)
         bool failTransfers = false;               ///< every transfer fails
         int nextReadLength = -1;                  ///< when >= 0, the next status read returns this many bytes
         std::vector<std::vector<std::uint8_t>> received; ///< every report as it went over the wire

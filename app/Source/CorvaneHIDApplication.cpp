@@ -28,6 +28,8 @@ CorvaneHIDApplication::MainWindow::MainWindow (const juce::String& name)
     setUsingNativeTitleBar (true);
     setContentOwned (new MainComponent(), true);
     setResizable (true, true);
+    // Smaller than its artwork the panel would be cut off.
+    setResizeLimits (MainComponent::designWidth, MainComponent::designHeight, 8192, 8192);
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
 }

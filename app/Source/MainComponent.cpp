@@ -77,7 +77,11 @@ MainComponent::MainComponent()
         knob.setRotaryParameters (1.25f * juce::MathConstants<float>::pi, 2.75f * juce::MathConstants<float>::pi, true);
         knob.setScrollWheelEnabled (false);
         knob.onDragStart = [this] { knobDragging = true; };
-        knob.onDragEnd = [this] { knobDragging = false; };
+
+        // A knob that reports on release sends its value through a message posted just
+        // before this; the status report must not pull the knob back until it has gone.
+        knob.onDragEnd = [this] { juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComponent> (this)]
+                                                                   { if (safe != nullptr) safe->knobDragging = false; }); };
         if (reportOnRelease)
             knob.setChangeNotificationOnlyOnRelease (true);
         knob.addListener (this);
@@ -291,7 +295,12 @@ bool MainComponent::readStatusInto (std::array<juce::uint8, hid::reportLength>& 
 {
     buffer.fill (0);
     auto* device = hid::getConnectedDevice().device;
-    return device != nullptr && device->getFeatureReport (buffer.data(), buffer.size()).wasOk();
+    size_t bytesRead = 0;
+
+    // A short report would be applied with zeros where bytes are missing: the capsule
+    // offsets, the user's calibration, among them. Only a whole report counts.
+    return device != nullptr && device->getFeatureReport (buffer.data(), buffer.size(), &bytesRead).wasOk()
+        && bytesRead == buffer.size();
 }
 
 void MainComponent::timerCallback()
