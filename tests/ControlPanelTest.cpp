@@ -418,18 +418,73 @@ namespace
         EXPECT_EQ (mixKnob.getValue(), turnedTo);
     }
 
-    TEST_F (ControlPanel, a_microphone_that_opens_only_at_the_second_try_shows_its_version_not_v_dash)
+    TEST_F (ControlPanel, a_microphone_that_fails_to_open_at_first_is_taken_at_the_next_tick_with_its_version)
     {
         openPanel();
         tick (17);
         ASSERT_EQ (version(), "v-");
 
-        // The tick's first open fails (the device is still settling); its second succeeds.
         auto& mic = plugInMicrophone();
-        mic.failingOpens = 1;
+        mic.failingOpens = 1; // still settling after being plugged in
+        tick();
+        EXPECT_EQ (mic.opens, 0);
+        tick();
+        EXPECT_EQ (mic.opens, 1);
+        EXPECT_EQ (version(), "v1.02");
+    }
+
+    TEST_F (ControlPanel, a_microphone_this_user_may_not_open_is_named_with_the_fix_and_not_tried_again)
+    {
+        auto& mic = plugInMicrophone();
+        mic.permissionRefused = true;
+        openPanel();
+        EXPECT_NE (version(), "v1.02"); // never opened: no version to show
+        EXPECT_TRUE (child<juce::Label> ("problemLabel").getText().contains ("udev rule")) << child<juce::Label> ("problemLabel").getText();
+        tick (40);
+        EXPECT_EQ (version(), "v-");
+        EXPECT_EQ (mic.openAttempts, 1);
+
+        // Unplugged and plugged in again (the rule installed meanwhile): tried, and taken.
+        simulated::unplugAll();
+        tick();
+        EXPECT_TRUE (child<juce::Label> ("problemLabel").getText().isEmpty());
+        plugInMicrophone();
         tick();
         EXPECT_EQ (version(), "v1.02");
-        EXPECT_EQ (mic.opens, 1);
+        EXPECT_TRUE (child<juce::Label> ("problemLabel").getText().isEmpty());
+    }
+
+    TEST_F (ControlPanel, with_two_microphones_it_takes_the_first_that_opens_and_on_losing_it_the_other)
+    {
+        auto& first = plugInMicrophone ("sim-first");
+        auto& second = plugInMicrophone ("sim-second");
+        first.heldElsewhere = true; // another Corvane Control has it
+        second.releaseNumber = 0x0203;
+        openPanel();
+        EXPECT_EQ (second.opens, 1);
+        EXPECT_EQ (version(), "v2.03");
+
+        first.heldElsewhere = false;
+        tick (17);
+        second.plugged = false; // the open one is unplugged; the first stays
+        first.status[1] = 21;
+        tick();
+        EXPECT_EQ (first.opens, 1);
+        EXPECT_EQ (version(), "v1.02");
+        tick();
+        EXPECT_EQ (child<juce::Slider> ("mixKnob").getValue(), 21.0);
+    }
+
+    TEST_F (ControlPanel, each_tick_enumerates_once_connected_or_not)
+    {
+        openPanel();
+        const auto before = simulated::enumerations();
+        tick (20);
+        EXPECT_EQ (simulated::enumerations() - before, 20);
+
+        plugInMicrophone();
+        tick (20);
+        EXPECT_EQ (simulated::enumerations() - before, 40);
     }
 
     TEST_F (ControlPanel, version_texts_put_a_point_after_the_first_hex_digit)

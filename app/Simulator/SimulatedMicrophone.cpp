@@ -2,6 +2,7 @@
 
 #include <hidapi/hidapi.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -27,6 +28,12 @@ namespace simulated
         {
             static std::vector<std::string> log;
             return log;
+        }
+
+        int& enumerationCount()
+        {
+            static int count = 0;
+            return count;
         }
 
         Microphone* pluggedAt (const std::string& path)
@@ -84,9 +91,12 @@ namespace simulated
     {
         microphones().clear();
         eventLog().clear();
+        enumerationCount() = 0;
     }
 
     const std::vector<std::string>& events() { return eventLog(); }
+
+    int enumerations() { return enumerationCount(); }
 }
 
 extern "C"
@@ -96,6 +106,7 @@ extern "C"
 
     hid_device_info* hid_enumerate (unsigned short vendorId, unsigned short productId)
     {
+        ++simulated::enumerationCount();
         hid_device_info* first = nullptr;
         hid_device_info** next = &first;
         for (auto& mic : simulated::microphones())
@@ -135,6 +146,13 @@ extern "C"
     hid_device* hid_open_path (const char* path)
     {
         auto* mic = simulated::pluggedAt (path);
+        if (mic != nullptr)
+            ++mic->openAttempts;
+        if (mic != nullptr && mic->permissionRefused)
+        {
+            errno = EACCES;
+            return nullptr;
+        }
         if (mic == nullptr || mic->heldElsewhere)
             return nullptr;
         if (mic->failingOpens > 0)

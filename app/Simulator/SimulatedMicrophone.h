@@ -21,10 +21,12 @@ namespace simulated
         bool plugged = true;
         bool heldElsewhere = false;               ///< another process has it open: opens fail
         int failingOpens = 0;                     ///< this many opens fail first (a device still settling)
+        bool permissionRefused = false;           ///< opens fail as without the udev rule (EACCES)
         bool failTransfers = false;               ///< every transfer fails
         int nextReadLength = -1;                  ///< when >= 0, the next status read returns this many bytes
         std::vector<std::vector<std::uint8_t>> received; ///< every report as it went over the wire
         int opens = 0, closes = 0;
+        int openAttempts = 0;                     ///< opens tried, failed ones included
     };
 
     /** Plugs a microphone in (after any already present, in enumeration order). */
@@ -38,4 +40,7 @@ namespace simulated
 
     /** Opens and closes in the order they happened: "open <path>", "close <path>". */
     const std::vector<std::string>& events();
+
+    /** How many times the microphones were enumerated since the last unplugAll. */
+    int enumerations();
 }

@@ -54,18 +54,12 @@ MainComponent::MainComponent()
     for (int slot = 0; slot < numSlots; ++slot)
         images[(size_t) slot] = AppResources::image (itemOfSlot[slot]);
 
-    if (hid::isDeviceAvailable (vendorId, productId))
+    followTheMicrophones();
+    if (connected)
     {
-        const auto info = runConnectSequence();
-
-        if (connected)
-        {
-            readStatusInto (report);
-            reportDumpText = dumpOf (report.data(), report.size());
-            reportDumpLabel.setText (reportDumpText, juce::dontSendNotification);
-        }
-
-        showVersion (versionTextOf (info.releaseNumber));
+        readStatusInto (report);
+        reportDumpText = dumpOf (report.data(), report.size());
+        reportDumpLabel.setText (reportDumpText, juce::dontSendNotification);
     }
 
     auto configureKnob = [this] (juce::Slider& knob, const char* id, bool reportOnRelease)
@@ -131,6 +125,9 @@ MainComponent::MainComponent()
     versionLabel.setComponentID ("versionLabel");
     versionLabel.setColour (juce::Label::textColourId, HouseColours::lightGrey);
     versionLabel.setJustificationType (juce::Justification::centredLeft);
+    problemLabel.setComponentID ("problemLabel");
+    problemLabel.setColour (juce::Label::textColourId, HouseColours::lightGrey);
+    problemLabel.setJustificationType (juce::Justification::centredLeft);
 
     muteButton.setComponentID ("muteButton");
     meterOffButton.setComponentID ("meterOffButton");
@@ -175,6 +172,7 @@ MainComponent::MainComponent()
     // Stacking order: later children lie on top. The service section is added but never
     // placed, so it stays hidden.
     addAndMakeVisible (versionLabel);
+    addAndMakeVisible (problemLabel);
     addAndMakeVisible (meterCapsulePicture);
     addChildComponent (reportDumpLabel);
     addAndMakeVisible (mutePicture);
@@ -258,6 +256,7 @@ void MainComponent::resized()
     place (meterMonitorPicture, 466, 320, 53, 20);
     place (meterMonitorButton, 466, 320, 53, 20);
     place (versionLabel, 20, 42, 50, 12);
+    place (problemLabel, 20, 56, 536, 12);
 }
 
 juce::String MainComponent::versionTextOf (juce::uint16 releaseNumber)
@@ -281,14 +280,61 @@ void MainComponent::showVersion (const juce::String& text)
     repaint();
 }
 
-hid::DeviceInfo MainComponent::runConnectSequence()
+void MainComponent::followTheMicrophones()
 {
-    const auto info = hid::getDeviceInfo (vendorId, productId);
-    const auto device = hid::changeConnection (true, info, false);
-    if (device.device != nullptr)
-        device.device->setNonBlocking (true);
-    connected = hid::connectionStatus();
-    return info;
+    const auto present = hid::getDeviceInfos (vendorId, productId);
+    const auto isPresent = [&present] (const juce::String& path)
+    {
+        return std::any_of (present.begin(), present.end(), [&path] (const hid::DeviceInfo& info) { return info.path == path; });
+    };
+
+    // A node that refused us is tried again only once it has gone and come back.
+    for (int i = refusedPaths.size(); --i >= 0;)
+        if (! isPresent (refusedPaths[i]))
+            refusedPaths.remove (i);
+
+    if (connected && ! isPresent (hid::getConnectedDevice().info.path))
+    {
+        hid::disconnect();
+        connected = false;
+    }
+
+    openProblem = {};
+    if (connected)
+        return;
+
+    for (const auto& info : present)
+    {
+        if (refusedPaths.contains (info.path))
+        {
+            openProblem = hid::OpenProblem::noPermission;
+            continue;
+        }
+
+        hid::disconnect(); // a handle left from a microphone that went away
+        if (auto* device = hid::changeConnection (true, info, false).device)
+        {
+            device->setNonBlocking (true);
+            connected = true;
+            openProblem = {};
+            showVersion (versionTextOf (info.releaseNumber));
+            break;
+        }
+
+        if (hid::lastOpenProblem() == hid::OpenProblem::noPermission)
+            refusedPaths.add (info.path);
+        if (openProblem != hid::OpenProblem::noPermission)
+            openProblem = hid::lastOpenProblem();
+    }
+    showOpenProblem();
+}
+
+void MainComponent::showOpenProblem()
+{
+    problemLabel.setText (openProblem == hid::OpenProblem::noPermission
+                              ? "Microphone found, but this user may not open it: install the udev rule (see README)"
+                              : juce::String(),
+                          juce::dontSendNotification);
 }
 
 bool MainComponent::readStatusInto (std::array<juce::uint8, hid::reportLength>& buffer)
@@ -309,16 +355,7 @@ void MainComponent::timerCallback()
     mixPicture.setAlpha ((float) (mixKnob.getValue() / 31.0));
     headphonePicture.setAlpha ((float) (headphoneKnob.getValue() / 31.0));
 
-    const bool available = hid::isDeviceAvailable (vendorId, productId);
-    if (! available)
-    {
-        connected = false;
-    }
-    else if (! connected)
-    {
-        hid::disconnect();
-        showVersion (versionTextOf (runConnectSequence().releaseNumber));
-    }
+    followTheMicrophones();
 
     if (tickCounter < waitingTicks)
     {
@@ -339,14 +376,6 @@ void MainComponent::timerCallback()
     }
 
     showVersion ("-");
-    if (available)
-    {
-        hid::disconnect();
-        const auto info = runConnectSequence();
-        // Without this a microphone connected here would show "v-" until it is replugged.
-        if (connected)
-            showVersion (versionTextOf (info.releaseNumber));
-    }
 }
 
 void MainComponent::applyStatusReport()

@@ -5,8 +5,10 @@
 // plus a service section (capsule offsets, calibration, raw commands) that is built and
 // kept up to date but not placed.
 //
-// A 50 ms tick finds and connects the microphone, reads its status report and brings the
-// controls up to date; every change the user makes goes out as a command report.
+// A 50 ms tick finds the microphones (one enumeration), keeps the panel connected to the
+// first that opens, reads its status report and brings the controls up to date; every
+// change the user makes goes out as a command report. A microphone this user may not
+// open is named under the version, with the way to fix it.
 //
 // Threading: message thread only (constructor, tick, handlers, destructor).
 
@@ -47,8 +49,11 @@ public:
         tests can find it with findChildWithID. */
 
 private:
-    /** Opens the first microphone found; returns its record (empty when none is left). */
-    hid::DeviceInfo runConnectSequence();
+    /** Enumerates the microphones once and brings the connection in line: a microphone
+        that went away is let go, and without one the first that opens is taken (a node
+        that refused this user is not tried again until it has gone and come back). */
+    void followTheMicrophones();
+    void showOpenProblem();
     void showVersion (const juce::String& text);
     /** Reads the status report (id 0) into a zeroed buffer; false when the read failed. */
     bool readStatusInto (std::array<juce::uint8, hid::reportLength>& buffer);
@@ -77,7 +82,9 @@ private:
     juce::ImageComponent meterCapsulePicture, meterMonitorPicture, mutePicture, meterOffPicture,
                          headphonePicture, micGainPicture, mixPicture;
     juce::String versionText;
-    juce::Label versionLabel;
+    juce::Label versionLabel, problemLabel;
+    juce::StringArray refusedPaths;
+    hid::OpenProblem openProblem = hid::OpenProblem::none;
     int tickCounter = 0;
     std::array<juce::uint8, hid::reportLength> report {};
     bool knobDragging = false;

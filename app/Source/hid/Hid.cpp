@@ -2,6 +2,7 @@
 
 #include <hidapi/hidapi.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@ namespace hid
             DeviceIO* connectedDevice = nullptr;
             MutableDeviceInfo connectedDeviceInfo;
             bool isConnected = false;
+            OpenProblem openProblem = OpenProblem::none;
         };
 
         State& state()
@@ -61,17 +63,25 @@ namespace hid
     {
         static DeviceIO* open (const juce::String& path)
         {
+            auto& problem = state().openProblem;
             const auto lock = lockDeviceNode (path);
             if (lock == -2)
+            {
+                problem = OpenProblem::heldElsewhere;
                 return nullptr;
+            }
 
+            errno = 0;
             auto* device = hid_open_path (path.toRawUTF8());
             if (device == nullptr)
             {
+                const auto error = errno;
+                problem = error == EACCES || error == EPERM ? OpenProblem::noPermission : OpenProblem::failed;
                 if (lock >= 0)
                     ::close (lock);
                 return nullptr;
             }
+            problem = OpenProblem::none;
             return new DeviceIO (device, lock);
         }
 
@@ -130,6 +140,18 @@ namespace hid
         hid_free_enumeration (list);
         return info;
     }
+
+    std::vector<DeviceInfo> getDeviceInfos (juce::uint16 vendorId, juce::uint16 productId)
+    {
+        std::vector<DeviceInfo> devices;
+        auto* list = hid_enumerate (vendorId, productId);
+        for (auto* entry = list; entry != nullptr; entry = entry->next)
+            devices.emplace_back (*entry);
+        hid_free_enumeration (list);
+        return devices;
+    }
+
+    OpenProblem lastOpenProblem() { return state().openProblem; }
 
     ConnectedDevice changeConnection (bool connect, const DeviceInfo& info, bool queryOnly)
     {

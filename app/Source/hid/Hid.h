@@ -9,6 +9,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 struct hid_device_info;
 struct hid_device_;
 
@@ -73,6 +75,20 @@ namespace hid
 
     /** The first matching device in hidapi's order; an empty record when none is left. */
     DeviceInfo getDeviceInfo (juce::uint16 vendorId, juce::uint16 productId);
+
+    /** Every matching device, in hidapi's order: one enumeration. */
+    std::vector<DeviceInfo> getDeviceInfos (juce::uint16 vendorId, juce::uint16 productId);
+
+    /** Why the last connect opened nothing. */
+    enum class OpenProblem
+    {
+        none,          ///< it opened, or nothing was tried
+        heldElsewhere, ///< another process has it open
+        noPermission,  ///< the node may not be opened (no udev rule)
+        failed         ///< anything else
+    };
+
+    OpenProblem lastOpenProblem();
 
     /** The one entry point that reads (queryOnly) or changes the connection. A connect
         opens `info.path` (exclusively: a device another process holds counts as absent)
