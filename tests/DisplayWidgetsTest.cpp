@@ -47,7 +47,7 @@ namespace
         }
     }
 
-    TEST (MeterGeometry, the_peak_line_sits_at_its_level_and_on_the_empty_edge_at_minus_60_or_below)
+    TEST (MeterGeometry, the_peak_line_sits_at_its_level_on_the_empty_edge_at_minus_60_or_below_and_not_at_all_for_silence)
     {
         auto whiteColumns = [] (float peakDb, bool fromLeft)
         {
@@ -67,6 +67,8 @@ namespace
         EXPECT_EQ (whiteColumns (-80.0f, true), juce::Array<int> ({ 0 }));
         EXPECT_EQ (whiteColumns (-60.0f, false), juce::Array<int> ({ 119 }));
         EXPECT_EQ (whiteColumns (-15.0f, false), juce::Array<int> ({ 29, 30 }));
+        EXPECT_TRUE (whiteColumns (-100.0f, true).isEmpty());
+        EXPECT_TRUE (whiteColumns (-100.0f, false).isEmpty());
     }
 
     TEST (PolarPlot, the_curve_closes_at_its_first_point_uses_absolute_gains_and_draws_the_left_on_the_left)

@@ -12,6 +12,10 @@ void Meter::paint (juce::Graphics& g)
     else
         g.fillRect (width - fill, 0, fill, height);
 
+    // Silence has no peak to mark: a line would sit stuck at the empty end.
+    if (peakDb <= silenceDb)
+        return;
+
     const auto peakX = (1.0f - juce::jmin (peakDb / floorDb, 1.0f)) * (float) width;
     const auto x = fillsFromLeft ? peakX : (float) width - peakX;
     g.setColour (HouseColours::white);

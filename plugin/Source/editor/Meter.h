@@ -19,8 +19,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override {}
 
-    float levelDb = -100.0f;                        ///< level shown by the bar, dB
-    float peakDb = -100.0f;                         ///< level shown by the white peak line, dB
+    float levelDb = silenceDb;                      ///< level shown by the bar, dB
+    static constexpr float silenceDb = -100.0f;     ///< what the level meters report for silence
+    float peakDb = silenceDb;                       ///< level shown by the white peak line (none for silence), dB
     float floorDb = -60.0f;                         ///< level at which the bar is empty, dB
     juce::Colour barColour { HouseColours::transparent };
     bool fillsFromLeft = true;                      ///< false: the bar grows from the right edge
