@@ -262,6 +262,35 @@ namespace
         outputFileFor (intact, options).deleteFile();
     }
 
+    TEST (OfflineConverter, takes_the_presets_output_unless_the_command_line_chooses_one)
+    {
+        const auto take = simulatedTake ("corvane-preset-output.wav");
+        TessaroAudioProcessor plugin;
+        testsupport::setParameter (plugin, id::output, parameterValueOf (OutputFormat::virtualMicrophone));
+        juce::MemoryBlock state;
+        plugin.getStateInformation (state);
+        const auto preset = juce::File::createTempFile ("state");
+        preset.replaceWithData (state.getData(), state.getSize());
+
+        ConversionOptions fromPreset;
+        fromPreset.force = true;
+        fromPreset.preset = preset;
+        ASSERT_EQ (completeOptionsFromPreset (fromPreset), "");
+        const auto result = outputFileFor (take, fromPreset);
+        EXPECT_TRUE (result.getFileName().endsWith ("-vmic.wav")) << result.getFileName();
+        ASSERT_TRUE (convertRecording (take, result, fromPreset).converted());
+        EXPECT_EQ (readAll (result).getNumChannels(), 2);
+
+        ConversionOptions overridden = fromPreset;
+        overridden.parameterValues.clear();
+        overridden.parameterValues[id::output] = parameterValueOf (OutputFormat::fuma1stOrder);
+        ASSERT_EQ (completeOptionsFromPreset (overridden), "");
+        EXPECT_EQ (overridden.parameterValues[id::output], parameterValueOf (OutputFormat::fuma1stOrder));
+
+        for (const auto& file : { take, preset, result })
+            file.deleteFile();
+    }
+
     TEST (OfflineConverter, refuses_a_preset_that_is_not_a_usable_saved_state)
     {
         const auto take = simulatedTake ("corvane-preset-refused.wav");

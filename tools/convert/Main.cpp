@@ -84,11 +84,8 @@ namespace
         ConversionOptions options;
         std::vector<BatchJob> jobs;
         auto error = parseConversionOptions (arguments, reference, options);
-        if (error.isEmpty() && options.preset != juce::File())
-        {
-            TessaroAudioProcessor scratch;
-            error = applyPreset (scratch, options.preset);
-        }
+        if (error.isEmpty())
+            error = completeOptionsFromPreset (options);
         if (error.isEmpty())
             error = planBatch (options, jobs);
         if (error.isNotEmpty())

@@ -123,8 +123,29 @@ juce::String applyPreset (TessaroAudioProcessor& processor, const juce::File& pr
     return {};
 }
 
+juce::String completeOptionsFromPreset (ConversionOptions& options)
+{
+    if (options.preset == juce::File())
+        return {};
+
+    TessaroAudioProcessor scratch;
+    if (auto problem = applyPreset (scratch, options.preset); problem.isNotEmpty())
+        return problem;
+    if (options.parameterValues.count (ParameterIds::output) == 0)
+        options.parameterValues[ParameterIds::output] = scratch.parameters.getRawParameterValue (ParameterIds::output)->load();
+    return {};
+}
+
 namespace
 {
+    /** Ambisonic channels are no speakers: a result of four or nine channels carries no
+        speaker positions (the framework would mark four as a quad layout, which players
+        and DAWs then route to speakers); two channels are ordinary stereo. */
+    juce::AudioChannelSet resultChannelsFor (int numOutputs)
+    {
+        return numOutputs == 2 ? juce::AudioChannelSet::stereo() : juce::AudioChannelSet::discreteChannels (numOutputs);
+    }
+
     /** The broadcast-wave description, the one piece of a recording's metadata we read,
         check and carry over. */
     juce::StringPairArray descriptionOf (const juce::AudioFormatReader& reader)
@@ -186,7 +207,7 @@ ConversionReport convertRecording (const juce::File& input, const juce::File& ou
         auto stream = std::make_unique<CheckedOutputStream> (partial.getFile(), writeFailed);
         juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatWriter> writer (
-            ! stream->openedOk() ? nullptr : wav.createWriterFor (stream.get(), rate, (unsigned int) numOutputs, 32, descriptionOf (reader), 0));
+            ! stream->openedOk() ? nullptr : wav.createWriterFor (stream.get(), rate, resultChannelsFor (numOutputs), 32, descriptionOf (reader), 0));
         if (writer == nullptr)
             return fail ("cannot write " + output.getFullPathName());
         stream.release(); // the writer owns it

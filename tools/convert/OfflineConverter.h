@@ -31,6 +31,11 @@ ConversionReport convertRecording (const juce::File& input, const juce::File& ou
     chooses a filter file that is not there. */
 juce::String applyPreset (TessaroAudioProcessor& processor, const juce::File& preset);
 
+/** Checks `options.preset` and, where the command line chose no output, takes the
+    preset's: options given override the preset, everything else comes from it. Returns
+    why the preset cannot be used, or an empty string. */
+juce::String completeOptionsFromPreset (ConversionOptions& options);
+
 /** Where the result of `input` goes: "<name>-<format>.wav" in the output folder, or next
     to the input. */
 juce::File outputFileFor (const juce::File& input, const ConversionOptions& options);
