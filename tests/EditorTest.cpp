@@ -157,6 +157,37 @@ namespace
         EXPECT_EQ (letterColour (4), darkGrey);
     }
 
+    TEST_F (Editor, every_output_letter_fits_inside_its_label)
+    {
+        open();
+        for (const auto output : { OutputFormat::ambiX2ndOrder, OutputFormat::fuma2ndOrder, OutputFormat::midSide })
+        {
+            set (ParameterIds::output, parameterValueOf (output));
+            tick();
+            for (int i = 0; i < 9; ++i)
+            {
+                auto& label = child<juce::Label> ("outputLabels" + juce::String (i));
+                if (label.getText().isEmpty() || ! label.isVisible())
+                    continue;
+                const auto image = rendering::render (label);
+                const auto inkIn = [&image] (int y)
+                {
+                    for (int x = 0; x < image.getWidth(); ++x)
+                        if (image.getPixelAt (x, y).getAlpha() > 60)
+                            return true;
+                    return false;
+                };
+                auto inkRows = 0;
+                for (int y = 0; y < image.getHeight(); ++y)
+                    inkRows += inkIn (y) ? 1 : 0;
+                const auto what = label.getText() + " in output " + juce::String ((int) output);
+                EXPECT_GT (inkRows, 4) << what;                       // drawn, at a readable size
+                EXPECT_FALSE (inkIn (0)) << what << ": cut at the top";
+                EXPECT_FALSE (inkIn (image.getHeight() - 1)) << what << ": cut at the bottom";
+            }
+        }
+    }
+
     TEST_F (Editor, mid_side_letters_read_l_r_or_m_s)
     {
         set (id::output, parameterValueOf (OutputFormat::midSide));

@@ -57,6 +57,11 @@ namespace
     {
         label.setJustificationType (juce::Justification::centred);
         label.setColour (juce::Label::textColourId, colour::darkGrey);
+
+        // The letters' boxes are 11 px high: the house face at the label's usual 15 px,
+        // inside a border, cut their tops and bottoms off.
+        label.setBorderSize ({});
+        label.setFont (label.getFont().withHeight (11.0f));
     }
 }
 
