@@ -4,6 +4,12 @@ find_program(CORVANE_RSVG_CONVERT rsvg-convert REQUIRED)
 find_file(CORVANE_HOUSE_FONT OSP-DIN.ttf
     PATHS /usr/share/fonts/truetype/opendin
     NO_DEFAULT_PATH REQUIRED)
+# The signs the house face lacks come from DejaVu Sans, added by Debian's fonttools
+# (tools/fonts/complete-house-face.py): Debian's own Python, where fonttools is.
+find_file(CORVANE_SIGN_FONT DejaVuSans.ttf
+    PATHS /usr/share/fonts/truetype/dejavu
+    NO_DEFAULT_PATH REQUIRED)
+find_program(CORVANE_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
 # Renders `SOURCE_FOLDER/<picture>.svg` for every PICTURES entry and embeds the PNGs and
 # the house typeface in a static library `target` (namespace BinaryData). A picture
@@ -26,9 +32,10 @@ function(corvane_add_artwork target)
     endforeach()
 
     set(font "${folder}/HouseTypeface.ttf")
+    set(completer "${PROJECT_SOURCE_DIR}/tools/fonts/complete-house-face.py")
     add_custom_command(OUTPUT "${font}"
-        COMMAND "${CMAKE_COMMAND}" -E copy "${CORVANE_HOUSE_FONT}" "${font}"
-        DEPENDS "${CORVANE_HOUSE_FONT}"
+        COMMAND "${CORVANE_SYSTEM_PYTHON}" "${completer}" "${CORVANE_HOUSE_FONT}" "${CORVANE_SIGN_FONT}" "${font}"
+        DEPENDS "${CORVANE_HOUSE_FONT}" "${CORVANE_SIGN_FONT}" "${completer}"
         VERBATIM)
     list(APPEND files "${font}")
 

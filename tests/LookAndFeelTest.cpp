@@ -224,6 +224,29 @@ namespace
         EXPECT_GT (juce::Font (14.0f).getStringWidthFloat ("tilt"), 0.0f);
     }
 
+    TEST_F (HouseLook, the_house_typeface_has_a_glyph_for_every_sign_the_deliverables_draw)
+    {
+        // Units and signs of the value boxes and meters, and every letter and digit.
+        juce::String signs (juce::CharPointer_UTF8 ("0123456789.,:+-%()/ \xc2\xb0\xc2\xb1\xe2\x88\x92\xe2\x80\x93"));
+        for (auto c = 'A'; c <= 'Z'; ++c)
+            signs << juce::String::charToString (c) << juce::String::charToString (c - 'A' + 'a');
+
+        const auto typeface = Tarnwick_LookAndFeel::houseTypeface();
+        for (auto sign : signs)
+        {
+            if (sign == ' ')
+                continue;
+            juce::Array<int> glyphs;
+            juce::Array<float> offsets;
+            typeface->getGlyphPositions (juce::String::charToString (sign), glyphs, offsets);
+            ASSERT_EQ (glyphs.size(), 1);
+            juce::Path outline;
+            typeface->getOutlineForGlyph (glyphs[0], outline);
+            EXPECT_GT (glyphs[0], 0) << "no glyph for U+" << juce::String::toHexString ((int) sign);
+            EXPECT_FALSE (outline.isEmpty()) << "U+" << juce::String::toHexString ((int) sign);
+        }
+    }
+
     TEST (ConverterArtwork, every_picture_decodes_at_the_size_its_screen_is_built_around)
     {
         using Item = PluginResources::Item;
