@@ -63,7 +63,8 @@ Tarnwick_LookAndFeel::Tarnwick_LookAndFeel (Deliverable lookFor) : deliverable (
     setColour (juce::ComboBox::backgroundColourId, HouseColours::transparent);
     setColour (juce::ComboBox::outlineColourId, HouseColours::transparent);
     setColour (juce::PopupMenu::backgroundColourId, converter ? HouseColours::converterMenu : HouseColours::controlMenu);
-    setColour (juce::PopupMenu::textColourId, HouseColours::lightGrey);
+    // The house grey reads at 2.7:1 on the menu colour; white at more than 10:1.
+    setColour (juce::PopupMenu::textColourId, HouseColours::white);
     setColour (juce::Slider::backgroundColourId, HouseColours::darkGrey);
     setColour (juce::Slider::textBoxOutlineColourId, HouseColours::transparent);
     setColour (juce::Slider::textBoxBackgroundColourId, HouseColours::transparent);
@@ -131,7 +132,12 @@ void Tarnwick_LookAndFeel::drawTickBox (juce::Graphics&, juce::Component&, float
 
 void Tarnwick_LookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int, int)
 {
-    g.fillAll (findColour (juce::PopupMenu::backgroundColourId));
+    // Where the platform cannot make a translucent window, the framework makes the menu
+    // opaque and fills it white first: the translucent house colour would turn light grey.
+    auto colour = findColour (juce::PopupMenu::backgroundColourId);
+    if (! juce::Desktop::canUseSemiTransparentWindows())
+        colour = colour.withAlpha (1.0f);
+    g.fillAll (colour);
 }
 
 void Tarnwick_LookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool,

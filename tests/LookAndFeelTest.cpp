@@ -224,6 +224,43 @@ namespace
         EXPECT_GT (juce::Font (14.0f).getStringWidthFloat ("tilt"), 0.0f);
     }
 
+    /** WCAG contrast of two opaque colours. */
+    double contrast (juce::Colour a, juce::Colour b)
+    {
+        const auto luminance = [] (juce::Colour c)
+        {
+            const auto linear = [] (juce::uint8 v) { const auto x = v / 255.0; return x <= 0.03928 ? x / 12.92 : std::pow ((x + 0.055) / 1.055, 2.4); };
+            return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
+        };
+        const auto la = luminance (a), lb = luminance (b);
+        return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+    }
+
+    TEST_F (HouseLook, a_popup_menu_reads_at_4_5_to_1_in_both_deliverables_where_menus_cannot_be_translucent)
+    {
+        if (juce::Desktop::canUseSemiTransparentWindows())
+            GTEST_SKIP() << "menus can be translucent here; the case is a desktop without compositing";
+        for (const auto deliverable : { Tarnwick_LookAndFeel::Deliverable::converter, Tarnwick_LookAndFeel::Deliverable::controlApp })
+        {
+            Tarnwick_LookAndFeel look { deliverable };
+            juce::Image image (juce::Image::ARGB, 200, 24, true);
+            {
+                // What the framework does for an opaque menu: white first, then the menu.
+                juce::Graphics g (image);
+                g.fillAll (juce::Colours::white);
+                look.drawPopupMenuBackground (g, 200, 24);
+                look.drawPopupMenuItem (g, { 0, 0, 200, 24 }, false, true, false, false, false,
+                                               "ambiX 2nd Order", {}, nullptr, nullptr);
+            }
+            const auto background = image.getPixelAt (199, 0);
+            auto best = 1.0;
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 200; ++x)
+                    best = juce::jmax (best, contrast (image.getPixelAt (x, y), background));
+            EXPECT_GE (best, 4.5) << "deliverable " << (int) deliverable;
+        }
+    }
+
     TEST_F (HouseLook, the_house_typeface_has_a_glyph_for_every_sign_the_deliverables_draw)
     {
         // Units and signs of the value boxes and meters, and every letter and digit.
