@@ -29,8 +29,8 @@ mv card2/T001.wav card2/T003.wav
 "$convert" card1/T001.wav card2/T003.wav card2/T002.wav --output fuma1 --output-folder out --jobs 2 >stdout 2>stderr
 status=$?
 [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
-[ -s out/T001-fuma1.wav ] || fail "T001-fuma1.wav missing"
-[ -s out/T002-fuma1.wav ] || fail "T002-fuma1.wav missing"
+[ -s out/T001-fuma1.amb ] || fail "T001-fuma1.amb missing"
+[ -s out/T002-fuma1.amb ] || fail "T002-fuma1.amb missing"
 [ "$(ls -A out | wc -l)" -eq 2 ] || fail "unexpected files in the output folder: $(ls -A out)"
 grep -q "failed    card2/T003.wav: is not an audio file" stderr || fail "the broken file is not named as given with its reason"
 grep -q "2 of 3 converted, 1 failed" stdout || fail "no summary"

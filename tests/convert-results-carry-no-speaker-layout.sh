@@ -1,7 +1,7 @@
 #!/bin/sh
 # Converted results read back with an independent reader (libsndfile's sndfile-info):
-# ambisonic results of four and nine channels carry no speaker positions, the stereo
-# result is plain stereo, and the broadcast-wave description is kept.
+# ambiX results carry no speaker positions, FuMa results are AMB files (the B-format
+# sub-format), stereo results are stereo, and all are 32-bit float.
 #   convert-results-carry-no-speaker-layout.sh <corvane-convert> <corvane_simulate>
 set -u
 convert=$1
@@ -12,14 +12,22 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 "$simulate" "$work/take.wav" 30 0 0.5 >/dev/null || fail "cannot simulate a take"
-for output in ambix2 ambix1 fuma2 fuma1 vmic ms; do
+for case in ambix2:wav:9:0x0 ambix1:wav:4:0x0 fuma2:amb:9:0x0 fuma1:amb:4:0x0 vmic:wav:2:0x3 ms:wav:2:0x3; do
+  IFS=: read -r output extension channels expected <<EOT
+$case
+EOT
+  result="$work/take-$output.$extension"
   "$convert" "$work/take.wav" --output $output --output-folder "$work" >/dev/null 2>&1 || fail "$output did not convert"
-  info=$(sndfile-info "$work/take-$output.wav")
-  mask=$(printf '%s\n' "$info" | awk -F': ' '/Channel Mask/ { print $2; exit }')
-  case "$mask" in
-    ""|0x0*) ;;
-    *) fail "take-$output.wav claims speaker positions: $mask" ;;
-  esac
-  echo "take-$output.wav: $(printf '%s\n' "$info" | awk -F': ' '/^  Channels/ { print $2; exit }') channels, mask ${mask:-none}"
+  [ -s "$result" ] || fail "no $(basename "$result")"
+  info=$(sndfile-info "$result")
+  mask=$(printf '%s\n' "$info" | awk -F': ' '/Channel Mask/ { print $2; exit }' | cut -d' ' -f1)
+  found=$(printf '%s\n' "$info" | awk -F': *' '/^  Channels/ { print $2; exit }')
+  [ "$found" = "$channels" ] || fail "$(basename "$result") has $found channels, expected $channels"
+  [ "$mask" = "$expected" ] || fail "$(basename "$result") has channel mask '$mask', expected $expected"
+  printf '%s\n' "$info" | grep -q "IEEE float" || fail "$(basename "$result") is not 32-bit float"
+  if [ "$extension" = amb ]; then
+    printf '%s\n' "$info" | grep -qi "ambisonic\|B_FORMAT\|b-format" || fail "$(basename "$result") is not B-format: $(printf '%s\n' "$info" | grep -i subformat -A2)"
+  fi
+  echo "$(basename "$result"): $found channels, mask $mask"
 done
-echo "no result claims speaker positions"
+echo "every result follows its format's convention"

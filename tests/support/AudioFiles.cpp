@@ -1,4 +1,5 @@
 #include "AudioFiles.h"
+#include "WaveFileReader.h"
 
 namespace testsupport
 {
@@ -19,8 +20,9 @@ namespace testsupport
 
     juce::AudioBuffer<float> readWavFile (const juce::File& file)
     {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+        // Our own reader: the framework's refuses float B-format (AMB) files.
+        auto opened = WaveFileReader::open (file.createInputStream());
+        auto& reader = opened.reader;
         if (reader == nullptr)
             return {};
         juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);

@@ -11,6 +11,6 @@ namespace testsupport
     bool writeAudioFile (const juce::File& file, const juce::AudioBuffer<float>& audio, juce::AudioFormat& format,
                          double rate, int bits, const juce::StringPairArray& metadata = {});
 
-    /** Every channel and sample of a WAV file; no channels when it cannot be read. */
+    /** Every channel and sample of a WAV, RF64 or AMB file; no channels when it cannot be read. */
     juce::AudioBuffer<float> readWavFile (const juce::File& file);
 }

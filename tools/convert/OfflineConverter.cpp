@@ -6,6 +6,7 @@
 #include "PartialFile.h"
 #include "PluginProcessor.h"
 #include "ProcessorProperties.h"
+#include "ResultWriter.h"
 
 #include <thread>
 
@@ -56,7 +57,10 @@ namespace
 juce::File outputFileFor (const juce::File& input, const ConversionOptions& options)
 {
     const auto folder = options.outputFolder == juce::File() ? input.getParentDirectory() : options.outputFolder;
-    return folder.getChildFile (input.getFileNameWithoutExtension() + "-" + outputFormatShortNames[(size_t) chosenOutput (options)] + ".wav");
+    // FuMa results are AMB files, the B-format convention of the tools that read FuMa.
+    const auto format = chosenOutput (options);
+    return folder.getChildFile (input.getFileNameWithoutExtension() + "-" + outputFormatShortNames[(size_t) format]
+                                + (isFuma (format) ? ".amb" : ".wav"));
 }
 
 namespace
@@ -138,12 +142,11 @@ juce::String completeOptionsFromPreset (ConversionOptions& options)
 
 namespace
 {
-    /** Ambisonic channels are no speakers: a result of four or nine channels carries no
-        speaker positions (the framework would mark four as a quad layout, which players
-        and DAWs then route to speakers); two channels are ordinary stereo. */
-    juce::AudioChannelSet resultChannelsFor (int numOutputs)
+    ResultWriter::Layout resultLayoutFor (OutputFormat format)
     {
-        return numOutputs == 2 ? juce::AudioChannelSet::stereo() : juce::AudioChannelSet::discreteChannels (numOutputs);
+        return isDecoded (format) ? ResultWriter::Layout::stereo
+             : isFuma (format)    ? ResultWriter::Layout::fuma
+                                  : ResultWriter::Layout::ambiX;
     }
 
     /** The broadcast-wave description, the one piece of a recording's metadata we read,
@@ -205,12 +208,9 @@ ConversionReport convertRecording (const juce::File& input, const juce::File& ou
     auto writeFailed = false;
     {
         auto stream = std::make_unique<CheckedOutputStream> (partial.getFile(), writeFailed);
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            ! stream->openedOk() ? nullptr : wav.createWriterFor (stream.get(), rate, resultChannelsFor (numOutputs), 32, descriptionOf (reader), 0));
-        if (writer == nullptr)
+        if (! stream->openedOk())
             return fail ("cannot write " + output.getFullPathName());
-        stream.release(); // the writer owns it
+        auto writer = std::make_unique<ResultWriter> (stream.release(), rate, numOutputs, resultLayoutFor (format), descriptionOf (reader));
 
         const auto mappedSamples = options.mapWindowSeconds > 0.0 ? (juce::int64) (options.mapWindowSeconds * rate)
                                                                   : reader.lengthInSamples;

@@ -15,9 +15,9 @@ struct ConversionReport
 };
 
 /** Converts one A-format recording with the plug-in's own processor, offline, block by
-    block, into a 32-bit float WAV (RF64 past 4 GB) with the chosen output's channels at
-    the input's sample rate, carrying the input's broadcast-wave description over (the
-    only metadata we read and check).
+    block, into a 32-bit float WAV (RF64 past 4 GB; AMB for FuMa) with the chosen output's
+    channels at the input's sample rate, carrying the input's broadcast-wave description
+    over (the only metadata we read and check).
 
     The result is written under a partial name and renamed when complete and every write
     has succeeded, so a failed conversion never leaves a partial file. A damaged
@@ -36,6 +36,6 @@ juce::String applyPreset (TessaroAudioProcessor& processor, const juce::File& pr
     why the preset cannot be used, or an empty string. */
 juce::String completeOptionsFromPreset (ConversionOptions& options);
 
-/** Where the result of `input` goes: "<name>-<format>.wav" in the output folder, or next
-    to the input. */
+/** Where the result of `input` goes: "<name>-<format>.wav" ("-fuma1.amb", "-fuma2.amb"
+    for FuMa) in the output folder, or next to the input. */
 juce::File outputFileFor (const juce::File& input, const ConversionOptions& options);
