@@ -24,11 +24,13 @@ for signal in INT TERM HUP; do
     "$convert" "${inputs[@]}" --output vmic --output-folder "$work/out" --jobs 1 >/dev/null 2>"$work/stderr" &
     pid=$!
     children=("$pid")
+    seen=""
     for _ in $(seq 1 2000); do
-        [ -n "$(partials)" ] && break
+        seen=$(partials)
+        [ -n "$seen" ] && break
         sleep 0.005
     done
-    [ -n "$(partials)" ] || fail "SIG$signal: no partial file was ever seen"
+    [ -n "$seen" ] || fail "SIG$signal: no partial file was ever seen"
     kill -"$signal" "$pid"
     wait "$pid"
     status=$?
