@@ -33,7 +33,7 @@ status=$?
 [ -s out/T002-fuma1.amb ] || fail "T002-fuma1.amb missing"
 [ "$(ls -A out | wc -l)" -eq 2 ] || fail "unexpected files in the output folder: $(ls -A out)"
 grep -q "failed    card2/T003.wav: is not an audio file" stderr || fail "the broken file is not named as given with its reason"
-grep -q "2 of 3 converted, 1 failed" stdout || fail "no summary"
+grep -q "2 of 3 converted, 1 failed (1.0 s of audio in .* s, .* x real time)" stdout || fail "no summary with the speed"
 
 # Maps: a picture that cannot be written fails the run; one that exists is kept.
 "$convert" card1/T001.wav --output-folder maps --map no-such-folder/field.png >stdout 2>stderr

@@ -75,11 +75,11 @@ int runBatch (const std::vector<BatchJob>& jobs, int numThreads, const std::func
                 }
                 catch (const std::exception& e)
                 {
-                    outcome = { false, juce::String ("stopped by an unexpected error: ") + e.what(), {}, {} };
+                    outcome = { false, juce::String ("stopped by an unexpected error: ") + e.what(), {}, {}, 0.0 };
                 }
                 catch (...)
                 {
-                    outcome = { false, "stopped by an unexpected error", {}, {} };
+                    outcome = { false, "stopped by an unexpected error", {}, {}, 0.0 };
                 }
 
                 if (outcome.converted)

@@ -19,6 +19,7 @@ struct JobOutcome
     juce::String problem;     ///< why not, when not converted
     juce::String warning;     ///< what was repaired on the way, if anything
     juce::String report;      ///< what else it has to say (the map's findings)
+    double audioSeconds = 0.0; ///< the audio converted
 };
 
 /** The jobs of a run, or why the run cannot start: two inputs whose results would have

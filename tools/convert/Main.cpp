@@ -47,15 +47,16 @@ namespace
     JobOutcome convertJob (const BatchJob& job, const ConversionOptions& options)
     {
         if (job.map != juce::File() && job.map.exists() && ! options.force)
-            return { false, job.map.getFullPathName() + " exists (--force overwrites it)", {}, {} };
+            return { false, job.map.getFullPathName() + " exists (--force overwrites it)", {}, {}, 0.0 };
 
         SoundFieldMap map;
         const auto report = convertRecording (job.input, job.output, options, job.map != juce::File() ? &map : nullptr);
         if (! report.converted())
-            return { false, report.problem, report.warning, {} };
+            return { false, report.problem, report.warning, {}, 0.0 };
 
-        auto outcome = job.map != juce::File() ? writeMap (map, job.map) : JobOutcome { true, {}, {}, {} };
+        auto outcome = job.map != juce::File() ? writeMap (map, job.map) : JobOutcome { true, {}, {}, {}, 0.0 };
         outcome.warning = report.warning;
+        outcome.audioSeconds = report.audioSeconds;
         return outcome;
     }
 
@@ -105,6 +106,8 @@ namespace
 
         const auto onTerminal = isatty (STDOUT_FILENO) == 1;
         auto numFinished = 0;
+        auto audioSeconds = 0.0;
+        const auto started = juce::Time::getMillisecondCounterHiRes();
         const auto converted = runBatch (jobs, parallelJobsFor (options),
                                          [&options] (const BatchJob& job) { return convertJob (job, options); },
                                          [&] (const BatchJob& job, const JobOutcome& outcome)
@@ -113,6 +116,7 @@ namespace
                 std::cout << "\r\033[K"; // the progress bar gives way to the message
             if (outcome.warning.isNotEmpty())
                 std::cerr << "warning   " << job.nameAsGiven << ": " << outcome.warning << "\n";
+            audioSeconds += outcome.audioSeconds;
             if (outcome.converted)
                 std::cout << "converted " << job.nameAsGiven << " -> " << job.output.getFullPathName() << "\n" << outcome.report;
             else
@@ -127,6 +131,10 @@ namespace
         std::cout << converted << " of " << jobs.size() << " converted";
         if (failed > 0)
             std::cout << ", " << failed << " failed";
+        const auto wallSeconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+        if (audioSeconds > 0.0 && wallSeconds > 0.0)
+            std::cout << " (" << juce::String (audioSeconds, 1) << " s of audio in " << juce::String (wallSeconds, 2)
+                      << " s, " << juce::roundToInt (audioSeconds / wallSeconds) << " x real time)";
         std::cout << "\n";
         return failed == 0 ? 0 : 1;
     }

@@ -250,5 +250,6 @@ ConversionReport convertRecording (const juce::File& input, const juce::File& ou
         return fail (cannotWrite);
     if (! partial.commit())
         return fail ("could not move the result to " + output.getFullPathName());
+    report.audioSeconds = (double) reader.lengthInSamples / rate;
     return report;
 }

@@ -10,6 +10,7 @@ struct ConversionReport
 {
     juce::String problem; ///< why nothing was written ("has 2 channels; ..."); empty when converted
     juce::String warning; ///< what was repaired in a damaged recording, if anything
+    double audioSeconds = 0.0; ///< how much of the recording was converted
 
     bool converted() const noexcept { return problem.isEmpty(); }
 };
