@@ -2,23 +2,17 @@
 // recorder make them, and the damaged recordings the tests use.
 //   corvane_fuzz_seeds <folder>   (makes <folder>/state, <folder>/recording, <folder>/filters)
 #include "PluginProcessor.h"
+#include "support/AudioFiles.h"
 #include "support/RiffFiles.h"
+#include "support/TestSignals.h"
 
 namespace
 {
+    /** 16-bit noise, as a recorder writes it. */
     void writeWav (const juce::File& file, int numChannels, int numFrames)
     {
-        juce::AudioBuffer<float> audio (numChannels, numFrames);
-        juce::Random random (7);
-        for (int c = 0; c < numChannels; ++c)
-            for (int i = 0; i < numFrames; ++i)
-                audio.setSample (c, i, (random.nextFloat() - 0.5f) * 0.5f);
-
         juce::WavAudioFormat wav;
-        file.deleteFile();
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), 48000.0,
-                                                                              (unsigned int) numChannels, 16, {}, 0));
-        writer->writeFromAudioSampleBuffer (audio, 0, numFrames);
+        testsupport::writeAudioFile (file, testsupport::whiteNoise (numChannels, numFrames, 7, 0.25f), wav, 48000.0, 16);
     }
 
     void writeBytes (const juce::File& file, const std::string& bytes) { file.replaceWithData (bytes.data(), bytes.size()); }

@@ -60,6 +60,17 @@ namespace
         reference.reset();
     }
 
+    /** Every sample of the first `numRows` rows within 2e-5 of the row's peak. */
+    void expectSameRows (const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& theirs, int numRows)
+    {
+        for (int r = 0; r < numRows; ++r)
+        {
+            const auto scale = theirs.getMagnitude (r, 0, theirs.getNumSamples());
+            for (int i = 0; i < ours.getNumSamples(); ++i)
+                ASSERT_NEAR (ours.getSample (r, i), theirs.getSample (r, i), 2e-5f * scale) << "row " << r << ", sample " << i;
+        }
+    }
+
     void runAndCompare (MatrixConvolver& convolver, Reference& reference, int numInputs, int preparedBlock, int seed)
     {
         const auto input = noise (n, 12000, seed);
@@ -83,12 +94,7 @@ namespace
             start += count;
         }
 
-        for (int r = 0; r < numInputs; ++r)
-        {
-            const auto scale = theirs.getMagnitude (r, 0, theirs.getNumSamples());
-            for (int i = 0; i < ours.getNumSamples(); ++i)
-                ASSERT_NEAR (ours.getSample (r, i), theirs.getSample (r, i), 2e-5f * scale) << "row " << r << ", sample " << i;
-        }
+        expectSameRows (ours, theirs, numInputs);
     }
 
     struct Shape
@@ -161,12 +167,7 @@ namespace
         }
 
         EXPECT_EQ (convolver.getPartitionInUse(), sent);
-        for (int r = 0; r < n; ++r)
-        {
-            const auto scale = theirs.getMagnitude (r, 0, theirs.getNumSamples());
-            for (int i = 0; i < ours.getNumSamples(); ++i)
-                ASSERT_NEAR (ours.getSample (r, i), theirs.getSample (r, i), 2e-5f * scale) << "row " << r << ", sample " << i;
-        }
+        expectSameRows (ours, theirs, n);
     }
 
     TEST (MatrixConvolver, passes_every_input_through_before_any_filter_arrives)

@@ -103,6 +103,19 @@ namespace
 
     constexpr auto readAll = testsupport::readWavFile;
 
+    /** A state saved by the plug-in with these parameter values, as a temporary file. */
+    juce::File presetSavedWith (std::initializer_list<std::pair<const char*, float>> values)
+    {
+        TessaroAudioProcessor plugin;
+        for (const auto& [parameter, value] : values)
+            testsupport::setParameter (plugin, parameter, value);
+        juce::MemoryBlock state;
+        plugin.getStateInformation (state);
+        const auto preset = juce::File::createTempFile ("state");
+        preset.replaceWithData (state.getData(), state.getSize());
+        return preset;
+    }
+
     TEST (OfflineConverter, converts_a_take_exactly_as_the_plugin_plays_it)
     {
         const auto take = simulatedTake ("corvane-take.wav");
@@ -141,13 +154,7 @@ namespace
     {
         const auto take = simulatedTake ("corvane-preset-take.wav");
 
-        TessaroAudioProcessor plugin;
-        testsupport::setParameter (plugin, id::output, parameterValueOf (OutputFormat::fuma2ndOrder));
-        testsupport::setParameter (plugin, id::roll, -20.0f);
-        juce::MemoryBlock state;
-        plugin.getStateInformation (state);
-        const auto preset = juce::File::createTempFile ("state");
-        preset.replaceWithData (state.getData(), state.getSize());
+        const auto preset = presetSavedWith ({ { id::output, parameterValueOf (OutputFormat::fuma2ndOrder) }, { id::roll, -20.0f } });
 
         ConversionOptions options;
         options.force = true;
@@ -265,12 +272,7 @@ namespace
     TEST (OfflineConverter, takes_the_presets_output_unless_the_command_line_chooses_one)
     {
         const auto take = simulatedTake ("corvane-preset-output.wav");
-        TessaroAudioProcessor plugin;
-        testsupport::setParameter (plugin, id::output, parameterValueOf (OutputFormat::virtualMicrophone));
-        juce::MemoryBlock state;
-        plugin.getStateInformation (state);
-        const auto preset = juce::File::createTempFile ("state");
-        preset.replaceWithData (state.getData(), state.getSize());
+        const auto preset = presetSavedWith ({ { id::output, parameterValueOf (OutputFormat::virtualMicrophone) } });
 
         ConversionOptions fromPreset;
         fromPreset.force = true;

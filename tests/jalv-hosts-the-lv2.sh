@@ -1,39 +1,16 @@
 #!/usr/bin/env bash
 # jalv, an LV2 host for JACK, runs the built LV2 on a dummy JACK server: a click on
 # capsules 1 and 6 (one capsule alone passes through as a test signal) comes out encoded,
-# on the second-order channels that pair of directions excites and on no others. Runs in a mount namespace of its own with a
-# private /dev/shm (JACK's shared metadata database can deadlock clients that start
-# together), starts one client at a time and stops every child by its PID.
+# on the second-order channels that pair of directions excites and on no others. JACK
+# runs in a sandbox of the test's own (support/jack-sandbox.sh).
 #   jalv-hosts-the-lv2.sh <CorvaneConverter.lv2>
 # Exit status 77 (skipped, with the reason) where no private /dev/shm can be had.
 set -uo pipefail
 bundle=$1
 
-skip() { echo "SKIPPED: $*"; exit 77; }
-if [ -z "${CORVANE_PRIVATE_SHM:-}" ]; then
-  exec unshare --mount --propagation private env CORVANE_PRIVATE_SHM=1 "$0" "$@" || skip "no mount namespace here"
-fi
-mount -t tmpfs -o size=512m tmpfs /dev/shm 2>/dev/null || skip "cannot mount a private /dev/shm"
-
-work=$(mktemp -d)
-children=()
-stop() {
-  local pid
-  for pid in "$@"; do kill -TERM "$pid" 2>/dev/null; done
-  for _ in $(seq 1 50); do
-    local alive=0
-    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-    [ "$alive" -eq 0 ] && return
-    sleep 0.1
-  done
-  for pid in "$@"; do kill -KILL "$pid" 2>/dev/null; done
-}
-trap 'exec 3>&-; stop "${children[@]}"; rm -rf "$work"' EXIT
-fail() { echo "FAILED: $*" >&2; tail -n 20 "$work"/*.log >&2; exit 1; }
-start() { local log=$1; shift; setpriv --pdeathsig KILL "$@" >"$work/$log.log" 2>&1 & children+=("$!"); }
-
-start jackd jackd --no-realtime -d dummy -r 48000 -p 512 -C 8 -P 9
-jack_wait --wait --timeout 10 >/dev/null 2>&1 || fail "the JACK server did not start"
+. "$(dirname "$0")/support/jack-sandbox.sh"
+enter_private_shm "$0" "$@"
+start_dummy_server
 
 # jalv reads commands from its standard input; a pipe held open keeps it running.
 export LV2_PATH=$(cd "$(dirname "$bundle")" && pwd)
@@ -48,9 +25,7 @@ done
 [ "$(jack_lsp | grep -c '^Corvane Converter:audio_in_')" -eq 9 ] || fail "jalv did not bring up the plug-in's nine inputs"
 [ "$(jack_lsp | grep -c '^Corvane Converter:audio_out_')" -eq 9 ] || fail "jalv did not bring up the plug-in's nine outputs"
 
-start metro jack_metro --bpm 600 --frequency 1600 --duration 60
-for _ in $(seq 1 50); do jack_lsp | grep -q '^metro:' && break; sleep 0.1; done
-click=$(jack_lsp | grep -m1 '^metro:') || fail "no click source"
+click_source 1600
 for capsule in 1 6; do
   jack_connect "$click" "Corvane Converter:audio_in_$capsule" || fail "cannot connect the click to capsule $capsule"
 done
@@ -61,7 +36,7 @@ for c in $(seq 1 9); do outputs+=("Corvane Converter:audio_out_$c"); done
 jack_rec -f "$work/out.wav" -d 2 -b 16 "${outputs[@]}" >"$work/rec.log" 2>&1 || fail "jack_rec failed"
 levels=()
 for c in $(seq 1 9); do
-  levels+=("$(sox "$work/out.wav" -n remix "$c" stat 2>&1 | awk '/RMS     amplitude/ { print $3 }')")
+  levels+=("$(rms_of "$work/out.wav" "$c")")
 done
 echo "output RMS per channel: ${levels[*]}"
 # Capsules 1 and 6 sit at opposite elevations: together they have no height (channel 3,

@@ -158,7 +158,7 @@ namespace
                                  juce::WavAudioFormat::bwavOriginatorRef, juce::WavAudioFormat::bwavOriginationDate,
                                  juce::WavAudioFormat::bwavOriginationTime, juce::WavAudioFormat::bwavTimeReference })
             if (reader.metadataValues.containsKey (key))
-                description.set (key, reader.metadataValues[key].substring (0, 256));
+                description.set (key, reader.metadataValues[key]); // the writer cuts each to its field
         return description;
     }
 }
