@@ -25,6 +25,15 @@ namespace
         return body;
     }
 
+    /** An RF64 whose ds64 chunk claims `claimedBytes` of audio. */
+    std::string rf64Claiming (juce::uint64 claimedBytes)
+    {
+        std::string ds64 (28, '\0');
+        for (int i = 0; i < 8; ++i)
+            ds64[(size_t) (8 + i)] = (char) ((claimedBytes >> (8 * i)) & 0xFF);
+        return RiffFile ("RF64").chunk ("ds64", ds64).chunk ("fmt ", fmt).chunkClaiming ("data", 0xFFFFFFFF, audio).bytes();
+    }
+
     std::string deeplyNestedXml()
     {
         std::string xml;
@@ -85,6 +94,8 @@ namespace
                          numFrames, "" },
             DamageCase { "ixml_nested_100000_deep",
                          RiffFile().chunk ("fmt ", fmt).chunk ("iXML", deeplyNestedXml()).chunk ("data", audio).bytes(), numFrames, "" },
+            // Found by fuzzing: a size near 2^63 overflowed the check against the file's length.
+            DamageCase { "rf64_claiming_the_largest_size", rf64Claiming (0x7FFFFFFFFFFFFFFFull), numFrames, "but the file holds 4800" },
             DamageCase { "empty_data_before_another_chunk",
                          RiffFile().chunk ("fmt ", fmt).chunk ("data", "").chunk ("LIST", "INFOtext").bytes(), 0, "" }));
 

@@ -254,7 +254,7 @@ namespace WaveFileReader
                 dataBytes = isRf64 && size == unknownSize && ds64DataBytes >= 0 ? ds64DataBytes : (juce::int64) size;
                 const auto emptyButFollowedByAudio = size == 0 && body < fileLength
                                                   && ! looksLikeChunkHeader (readAt (*stream, body, 8), body, fileLength);
-                countFromFileSize = body + dataBytes > fileLength || emptyButFollowedByAudio;
+                countFromFileSize = dataBytes > fileLength - body || emptyButFollowedByAudio; // a ds64 may claim 2^63 bytes
                 if (countFromFileSize)
                     break; // the rest of the file is audio
             }
