@@ -50,19 +50,22 @@ namespace
 
 struct RealFft::Plans
 {
+    explicit Plans (int size) : interleaved ((size_t) (size + 2)) {}
+
     fftwf_plan forward = nullptr, inverse = nullptr;
+
+    // FFTW's interleaved real transforms run up to twice as fast as its split ones at the
+    // sizes a convolution uses; converting to and from the planar layout costs less than
+    // the difference.
+    AlignedFloats interleaved;
+    fftwf_complex* bins() noexcept { return reinterpret_cast<fftwf_complex*> (interleaved.data()); }
 };
 
-RealFft::RealFft (int fftSize) : size (fftSize), plans (std::make_unique<Plans>())
+RealFft::RealFft (int fftSize) : size (fftSize), plans (std::make_unique<Plans> (fftSize))
 {
-    // A split plan holds on to the distance between the real and imaginary parts it was
-    // made with: plan with the layout every spectrum has.
-    AlignedFloats samples ((size_t) size), spectrum ((size_t) getSpectrumSize());
-    fftwf_iodim dimension { size, 1, 1 };
-    auto* real = spectrum.data();
-    auto* imaginary = spectrum.data() + getStride();
-    plans->forward = fftwf_plan_guru_split_dft_r2c (1, &dimension, 0, nullptr, samples.data(), real, imaginary, FFTW_MEASURE);
-    plans->inverse = fftwf_plan_guru_split_dft_c2r (1, &dimension, 0, nullptr, real, imaginary, samples.data(), FFTW_MEASURE);
+    AlignedFloats samples ((size_t) size);
+    plans->forward = fftwf_plan_dft_r2c_1d (size, samples.data(), plans->bins(), FFTW_MEASURE);
+    plans->inverse = fftwf_plan_dft_c2r_1d (size, plans->bins(), samples.data(), FFTW_MEASURE);
 }
 
 RealFft::~RealFft()
@@ -73,13 +76,31 @@ RealFft::~RealFft()
 
 void RealFft::forward (const float* samples, float* spectrum) noexcept
 {
-    fftwf_execute_split_dft_r2c (plans->forward, const_cast<float*> (samples), spectrum, spectrum + getStride());
+    fftwf_execute_dft_r2c (plans->forward, const_cast<float*> (samples), plans->bins());
+
+    const auto* bins = plans->interleaved.data();
+    auto* real = spectrum;
+    auto* imaginary = spectrum + getStride();
+    for (int b = 0; b < getNumBins(); ++b)
+    {
+        real[b] = bins[2 * b];
+        imaginary[b] = bins[2 * b + 1];
+    }
 }
 
 void RealFft::inverse (float* spectrum, float* samples) noexcept
 {
-    fftwf_execute_split_dft_c2r (plans->inverse, spectrum, spectrum + getStride(), samples);
-    juce::FloatVectorOperations::multiply (samples, 1.0f / (float) size, size);
+    const auto scale = 1.0f / (float) size;
+    const auto* real = spectrum;
+    const auto* imaginary = spectrum + getStride();
+    auto* bins = plans->interleaved.data();
+    for (int b = 0; b < getNumBins(); ++b)
+    {
+        bins[2 * b] = real[b] * scale;
+        bins[2 * b + 1] = imaginary[b] * scale;
+    }
+
+    fftwf_execute_dft_c2r (plans->inverse, plans->bins(), samples);
 }
 
 #else
