@@ -161,8 +161,10 @@ namespace
     TEST (RealTime, taking_in_new_filters_allocates_nothing_on_the_audio_thread)
     {
         MatrixConvolver convolver;
-        convolver.prepare (48000.0, 256);
-        juce::AudioBuffer<float> in (8, 256), out (8, 256);
+        // Blocks of 32: the filters run in partitions that grow along them.
+        constexpr int blockSize = 32;
+        convolver.prepare (48000.0, blockSize);
+        juce::AudioBuffer<float> in (8, blockSize), out (8, blockSize);
         in.clear();
 
         for (int load = 0; load < 3; ++load)
@@ -182,7 +184,7 @@ namespace
             {
                 {
                     ScopedAllocationCount count;
-                    convolver.process (in.getArrayOfReadPointers(), 8, out.getArrayOfWritePointers(), 256);
+                    convolver.process (in.getArrayOfReadPointers(), 8, out.getArrayOfWritePointers(), blockSize);
                     allocations += count.count();
                 }
                 std::this_thread::sleep_for (std::chrono::milliseconds (2));

@@ -1,23 +1,8 @@
 #include "MatrixConvolver.h"
-#include "RealFft.h"
 
 namespace
 {
     constexpr float crossfadeSeconds = 0.05f;
-
-    /** y += x * h over `numBins` complex values stored planar: the real parts, then, at
-        `stride` floats, the imaginary parts; a layout the compiler vectorises. */
-    void multiplyAccumulate (float* __restrict y, const float* __restrict x, const float* __restrict h, int numBins, int stride) noexcept
-    {
-        const auto* xi = x + stride;
-        const auto* hi = h + stride;
-        auto* yi = y + stride;
-        for (int b = 0; b < numBins; ++b)
-        {
-            y[b]  += x[b] * h[b] - xi[b] * hi[b];
-            yi[b] += x[b] * hi[b] + xi[b] * h[b];
-        }
-    }
 
     juce::AudioBuffer<float> resampled (const juce::AudioBuffer<float>& filter, double fromRateHz, double toRateHz)
     {
@@ -45,164 +30,6 @@ struct MatrixConvolver::FilterSet
 {
     FilterMatrix filters;
     double sampleRateHz;
-};
-
-//==============================================================================
-/** One filter matrix, partitioned and transformed for one block size, with the input
-    history and overlap that running it needs. */
-class MatrixConvolver::Engine
-{
-public:
-    Engine (const FilterMatrix& filters, int blockSize, int generationOfSpec)
-        : generation (generationOfSpec),
-          partition (blockSize),
-          fftSize (2 * blockSize),
-          fft (2 * blockSize),
-          numBins (fft.getNumBins()),
-          stride (fft.getStride()),
-          spectrumSize (fft.getSpectrumSize())
-    {
-        int longest = 1;
-        for (auto& row : filters)
-            for (auto& filter : row)
-                longest = juce::jmax (longest, filter.getNumSamples());
-        numPartitions = (longest + partition - 1) / partition;
-
-        spectra = AlignedFloats ((size_t) (numChannels * numChannels * numPartitions * spectrumSize));
-        history = AlignedFloats ((size_t) (numChannels * numPartitions * spectrumSize));
-        inputBlocks = AlignedFloats ((size_t) (numChannels * partition));
-        work = AlignedFloats ((size_t) fftSize);
-        currentSpectra = AlignedFloats ((size_t) (numChannels * spectrumSize));
-        pastSums = AlignedFloats ((size_t) (numChannels * spectrumSize));
-        rowSum = AlignedFloats ((size_t) spectrumSize);
-        overlaps = AlignedFloats ((size_t) (numChannels * partition));
-
-        for (int r = 0; r < numChannels; ++r)
-            for (int k = 0; k < numChannels; ++k)
-            {
-                const auto& filter = filters[(size_t) r][(size_t) k];
-                for (int p = 0; p < numPartitions; ++p)
-                {
-                    work.clear();
-                    const auto start = p * partition;
-                    const auto count = juce::jlimit (0, partition, filter.getNumSamples() - start);
-                    if (count > 0)
-                        std::copy_n (filter.getReadPointer (0) + start, count, work.data());
-
-                    fft.forward (work.data(), spectrum (r, k, p));
-                }
-            }
-    }
-
-    void reset() noexcept
-    {
-        history.clear();
-        inputBlocks.clear();
-        overlaps.clear();
-        position = 0;
-    }
-
-    void process (const float* const* inputs, int numInputs, float* const* outputs, int numSamples) noexcept
-    {
-        for (int done = 0; done < numSamples;)
-        {
-            const auto count = juce::jmin (numSamples - done, partition - position);
-            processPiece (inputs, numInputs, outputs, done, count);
-            done += count;
-        }
-    }
-
-    int getPartition() const noexcept { return partition; }
-
-    /** How many samples of input the engine must have seen before its output is whole. */
-    int getLength() const noexcept { return numPartitions * partition; }
-
-    const int generation;
-
-private:
-    float* spectrum (int row, int input, int p) noexcept { return spectra.data() + (size_t) (((row * numChannels + input) * numPartitions + p) * spectrumSize); }
-    float* historyOf (int input, int slot) noexcept      { return history.data() + (size_t) ((input * numPartitions + slot) * spectrumSize); }
-    float* currentOf (int input) noexcept                { return currentSpectra.data() + (size_t) (input * spectrumSize); }
-    float* pastSumOf (int row) noexcept                  { return pastSums.data() + (size_t) (row * spectrumSize); }
-
-    void processPiece (const float* const* inputs, int numInputs, float* const* outputs, int offset, int count) noexcept
-    {
-        if (position == 0)
-            startBlock (numInputs);
-
-        // The current partition so far, transformed: this is what makes the latency zero.
-        for (int k = 0; k < numInputs; ++k)
-        {
-            auto* block = inputBlocks.data() + k * partition;
-            std::copy_n (inputs[k] + offset, count, block + position);
-            std::copy_n (block, partition, work.data());
-            std::fill (work.data() + partition, work.data() + fftSize, 0.0f);
-            fft.forward (work.data(), currentOf (k));
-        }
-
-        const auto blockComplete = position + count == partition;
-
-        for (int r = 0; r < numInputs; ++r)
-        {
-            std::copy_n (pastSumOf (r), spectrumSize, rowSum.data());
-            for (int k = 0; k < numInputs; ++k)
-                multiplyAccumulate (rowSum.data(), currentOf (k), spectrum (r, k, 0), numBins, stride);
-
-            fft.inverse (rowSum.data(), work.data());
-
-            auto* overlap = overlaps.data() + r * partition;
-            for (int i = 0; i < count; ++i)
-                outputs[r][offset + i] = work.data()[position + i] + overlap[position + i];
-
-            if (blockComplete)
-                std::copy_n (work.data() + partition, partition, overlap);
-        }
-
-        position += count;
-        if (blockComplete)
-            finishBlock();
-    }
-
-    /** The contributions of the earlier partitions to this block, summed once. */
-    void startBlock (int numInputs) noexcept
-    {
-        inputBlocks.clear();
-        pastSums.clear();
-
-        for (int r = 0; r < numInputs; ++r)
-            for (int k = 0; k < numInputs; ++k)
-                for (int p = 1; p < numPartitions; ++p)
-                {
-                    const auto slot = (newestSlot - (p - 1) + numPartitions) % numPartitions;
-                    multiplyAccumulate (pastSumOf (r), historyOf (k, slot), spectrum (r, k, p), numBins, stride);
-                }
-    }
-
-    void finishBlock() noexcept
-    {
-        newestSlot = (newestSlot + 1) % numPartitions;
-        for (int k = 0; k < numChannels; ++k)
-            std::copy_n (currentOf (k), spectrumSize, historyOf (k, newestSlot));
-
-        // Inputs not running this block leave silence, not stale spectra, behind.
-        currentSpectra.clear();
-        position = 0;
-    }
-
-    const int partition, fftSize;
-    RealFft fft;
-    const int numBins, stride, spectrumSize;
-    int numPartitions = 1;
-
-    AlignedFloats spectra;        // [row][input][partition] complex bins, planar
-    AlignedFloats history;        // [input][slot]: spectra of the last complete partitions
-    AlignedFloats inputBlocks;    // [input]: the current partition's samples
-    AlignedFloats work;           // one FFT's worth of samples
-    AlignedFloats currentSpectra; // [input]: the current partition so far
-    AlignedFloats pastSums;       // [row]: earlier partitions' contributions to this block
-    AlignedFloats rowSum;         // one row's spectrum, planar
-    AlignedFloats overlaps;       // [row]: the previous block's tail
-    int position = 0, newestSlot = 0;
 };
 
 //==============================================================================
@@ -294,7 +121,7 @@ MatrixConvolver::~MatrixConvolver()
     delete waitingToRetire;
 }
 
-std::unique_ptr<MatrixConvolver::Engine> MatrixConvolver::build (const FilterSet& set)
+std::unique_ptr<MatrixConvolutionEngine> MatrixConvolver::build (const FilterSet& set)
 {
     const auto spec = generation.load();
     const auto rate = sampleRate.load();
@@ -304,7 +131,7 @@ std::unique_ptr<MatrixConvolver::Engine> MatrixConvolver::build (const FilterSet
         for (int k = 0; k < numChannels; ++k)
             atProcessingRate[(size_t) r][(size_t) k] = resampled (set.filters[(size_t) r][(size_t) k], set.sampleRateHz, rate);
 
-    return std::make_unique<Engine> (atProcessingRate, partitionSize.load(), spec);
+    return std::make_unique<MatrixConvolutionEngine> (atProcessingRate, partitionSize.load(), spec);
 }
 
 void MatrixConvolver::prepare (double sampleRateHz, int maximumBlockSize)
@@ -352,11 +179,11 @@ bool MatrixConvolver::isSettled() const noexcept
         && ! rebuildRequested.load() && ! crossFading.load();
 }
 
-void MatrixConvolver::retire (Engine* engine) noexcept
+void MatrixConvolver::retire (MatrixConvolutionEngine* engine) noexcept
 {
     for (auto& slot : retiredEngines)
     {
-        Engine* empty = nullptr;
+        MatrixConvolutionEngine* empty = nullptr;
         if (slot.compare_exchange_strong (empty, engine))
             return;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_dsp/juce_dsp.h>
+#include "MatrixConvolutionEngine.h"
 
 #include <array>
 #include <functional>
@@ -12,20 +11,18 @@
 /** Convolves up to eight inputs with an 8 x 8 matrix of FIR filters into eight outputs:
     output r = sum over inputs k of input k convolved with filter [r][k].
 
-    Uniformly partitioned overlap-add in the frequency domain, with partitions as long as
-    the blocks the host sends (at first the prepared block; every 256 blocks the engine
-    is rebuilt on the loader thread if the blocks really sent call for another size):
-    each block takes one forward FFT per input and one inverse FFT per output, because
-    the eight input spectra serve all eight rows and each row's sum is accumulated before
-    its single inverse transform. Like JUCE's convolution it adds no latency for any
-    block up to the prepared size: the current, partly filled partition is transformed
-    anew on every call.
+    Partitioned in the frequency domain (MatrixConvolutionEngine): the start of the
+    filters in partitions as long as the blocks the host sends, convolved in the block
+    that brings the input, so no latency is added; the rest in partitions that grow along
+    the filters, their work spread over the blocks before it is due. The head partition
+    follows the blocks the host really sends (at first the prepared block; every 256
+    blocks the engine is rebuilt on the loader thread if the blocks sent call for another
+    size), not the largest it announced.
 
     Filters are handed over with load() and prepared (resampled to the processing rate,
     partitioned, transformed) on the convolver's one background thread; the audio thread
     lets a new engine hear the input for a filter length, then cross-fades to it over
-    50 ms. Before any load
-    every path passes its input through unchanged. The owner may give that thread more
+    50 ms. Before any load every path passes its input through unchanged. The owner may give that thread more
     work of the same kind (reading filter files): it runs before each look for new filters,
     at least every 50 ms.
 
@@ -37,10 +34,8 @@
 class MatrixConvolver
 {
 public:
-    static constexpr int numChannels = 8;
-
-    /** filters[row][input], one channel each; any lengths. */
-    using FilterMatrix = std::array<std::array<juce::AudioBuffer<float>, numChannels>, numChannels>;
+    static constexpr int numChannels = filtermatrix::numChannels;
+    using FilterMatrix = filtermatrix::FilterMatrix;
 
     /** `backgroundWork`, if given, runs on the loader thread before each look for new
         filters; it may call load(). */
@@ -71,12 +66,11 @@ public:
 
 private:
     struct FilterSet;
-    class Engine;
     class Loader;
 
-    void retire (Engine*) noexcept;
+    void retire (MatrixConvolutionEngine*) noexcept;
     void followTheBlocksSent (int numSamples) noexcept;
-    std::unique_ptr<Engine> build (const FilterSet&);
+    std::unique_ptr<MatrixConvolutionEngine> build (const FilterSet&);
 
     static constexpr int smallestPartition = 32, blocksPerLook = 256;
 
@@ -93,14 +87,14 @@ private:
     std::atomic<FilterSet*> pendingFilterSet { nullptr };
     std::atomic<bool> rebuildRequested { false };
     std::atomic<bool> loaderBusy { false };
-    std::atomic<Engine*> readyEngine { nullptr };
-    std::array<std::atomic<Engine*>, 8> retiredEngines {};
+    std::atomic<MatrixConvolutionEngine*> readyEngine { nullptr };
+    std::array<std::atomic<MatrixConvolutionEngine*>, 8> retiredEngines {};
     std::atomic<bool> crossFading { false }; // written on the audio thread, read anywhere
     std::atomic<int> partitionInUse { 0 };   // written on the audio thread, read anywhere
 
     // Audio thread only.
-    std::unique_ptr<Engine> current, fadingOut;
-    Engine* waitingToRetire = nullptr;
+    std::unique_ptr<MatrixConvolutionEngine> current, fadingOut;
+    MatrixConvolutionEngine* waitingToRetire = nullptr;
     int fadeSamplesDone = 0, fadeLength = 2400, warmUpRemaining = 0;
     int largestPartition = smallestPartition, blocksObserved = 0, largestBlockObserved = 0;
     std::array<juce::AudioBuffer<float>, 2> fadeBuffers;

@@ -1,0 +1,82 @@
+#include "SpectralProducts.h"
+
+#include <cstddef>
+
+#if defined(__GNUC__)
+
+namespace
+{
+    // Eight floats: two SSE registers on any x86-64, one AVX register where there is AVX;
+    // read and written in place at any float's alignment.
+    typedef float Vector __attribute__ ((vector_size (32), aligned (4), may_alias));
+    constexpr int lanes = 8;
+
+    inline const Vector& at (const float* p) noexcept { return *reinterpret_cast<const Vector*> (p); }
+    inline Vector& at (float* p) noexcept { return *reinterpret_cast<Vector*> (p); }
+
+    /** `vectors` x 8 bins of every term, from `bin` on, summed in registers: enough
+        independent sums that consecutive terms' multiply-adds do not wait on each other. */
+    template <int vectors>
+    __attribute__ ((always_inline)) inline void addProductsOfBins (float* y, const float* const* x, const float* const* h, int numTerms, int stride, int bin) noexcept
+    {
+        Vector real[(std::size_t) vectors], imaginary[(std::size_t) vectors];
+        #pragma GCC unroll 8
+        for (int v = 0; v < vectors; ++v)
+        {
+            real[v] = at (y + bin + v * lanes);
+            imaginary[v] = at (y + stride + bin + v * lanes);
+        }
+
+        for (int t = 0; t < numTerms; ++t)
+        {
+            const auto* xr = x[t] + bin;
+            const auto* xi = xr + stride;
+            const auto* hr = h[t] + bin;
+            const auto* hi = hr + stride;
+            #pragma GCC unroll 8
+            for (int v = 0; v < vectors; ++v)
+            {
+                const auto &a = at (xr + v * lanes), &b = at (xi + v * lanes);
+                const auto &c = at (hr + v * lanes), &d = at (hi + v * lanes);
+                real[v] += a * c - b * d;
+                imaginary[v] += a * d + b * c;
+            }
+        }
+
+        #pragma GCC unroll 8
+        for (int v = 0; v < vectors; ++v)
+        {
+            at (y + bin + v * lanes) = real[v];
+            at (y + stride + bin + v * lanes) = imaginary[v];
+        }
+    }
+}
+
+#if defined(__x86_64__) && ! defined(__clang__)
+ // One build for every x86-64 processor, the fastest code for the one it runs on.
+ __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
+#endif
+void addSpectralProducts (float* y, const float* const* x, const float* const* h, int numTerms, int stride) noexcept
+{
+    // stride is a multiple of eight (RealFft::alignment).
+    int bin = 0;
+    for (; bin + 4 * lanes <= stride; bin += 4 * lanes)
+        addProductsOfBins<4> (y, x, h, numTerms, stride, bin);
+    for (; bin < stride; bin += lanes)
+        addProductsOfBins<1> (y, x, h, numTerms, stride, bin);
+}
+
+#else
+
+void addSpectralProducts (float* y, const float* const* x, const float* const* h, int numTerms, int stride) noexcept
+{
+    for (int t = 0; t < numTerms; ++t)
+        for (int b = 0; b < stride; ++b)
+        {
+            const auto xr = x[t][b], xi = x[t][stride + b], hr = h[t][b], hi = h[t][stride + b];
+            y[b] += xr * hr - xi * hi;
+            y[stride + b] += xr * hi + xi * hr;
+        }
+}
+
+#endif
