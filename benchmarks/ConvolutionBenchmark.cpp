@@ -3,20 +3,25 @@
 //
 // For each rate and block: CPU time of all threads (user + system) per second of audio,
 // in ms (1000 = one core), and the worst single block as a share of its deadline; the
-// minimum of five runs. zita-convolver runs synchronously (it waits for its helper
-// threads every cycle), so that all its work is done and counted; paced in real time
-// instead, its late helpers skip work and the figures flatter it. zita-convolver's latency at the block is
-// printed beside it: ours adds none.
+// minimum of five runs. Both engines are paced in real time, as a host drives them: a
+// block every block's duration, zita-convolver's helper threads working in the
+// background as it is designed to. What the pacing itself costs (waking up thousands of
+// times a second) is measured with an empty block in the same run and taken off both.
+// zita-convolver reports a cycle in which a helper was late (its output then lacks that
+// helper's part): such cycles are counted and printed, and a run with any is no valid
+// comparison. zita-convolver's latency at the block is printed beside it: ours adds none.
 //
-//   build/benchmarks/corvane_convolution_benchmark [seconds per run]
+//   build/benchmarks/corvane_convolution_benchmark [seconds per run] [rate block]
 
 #include "FilterSetReader.h"
 #include "MatrixConvolver.h"
+#include "PartitionPlan.h"
 
 #include <zita-convolver.h>
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <cstdio>
 #include <sys/resource.h>
 #include <thread>
@@ -35,30 +40,41 @@ namespace
     {
         double cpuMsPerSecond = 1e9;  ///< CPU time of all threads per second of audio
         double worstBlockShare = 1e9; ///< the slowest block over its deadline
+        int lateCycles = 0;           ///< cycles in which the engine said it fell behind
     };
 
-    /** Runs `processBlock` over `seconds` of audio in blocks of `blockSize`, back to back,
-        five times; keeps each figure's minimum. */
-    Measurement measure (double rate, int blockSize, double seconds, const std::function<void()>& processBlock)
+    /** Calls `processBlock` once per block's duration for `seconds` of audio, five times;
+        keeps each figure's minimum. `processBlock` returns true when it fell behind. */
+    Measurement measure (double rate, int blockSize, double seconds, const std::function<bool()>& processBlock)
     {
         using Clock = std::chrono::steady_clock;
         Measurement best;
         const auto numBlocks = (int) (seconds * rate / blockSize);
-        const auto deadline = blockSize / rate;
+        const auto deadline = std::chrono::duration<double> (blockSize / rate);
         for (int run = 0; run < 5; ++run)
         {
             auto worst = 0.0;
             const auto startCpu = cpuSeconds();
+            auto due = Clock::now();
             for (int b = 0; b < numBlocks; ++b)
             {
                 const auto start = Clock::now();
-                processBlock();
+                best.lateCycles += processBlock() ? 1 : 0;
                 worst = std::max (worst, std::chrono::duration<double> (Clock::now() - start).count());
+                due += std::chrono::duration_cast<Clock::duration> (deadline);
+                std::this_thread::sleep_until (due);
             }
-            best.cpuMsPerSecond = std::min (best.cpuMsPerSecond, 1000.0 * (cpuSeconds() - startCpu) / (numBlocks * deadline));
-            best.worstBlockShare = std::min (best.worstBlockShare, worst / deadline);
+            best.cpuMsPerSecond = std::min (best.cpuMsPerSecond, 1000.0 * (cpuSeconds() - startCpu) / (numBlocks * deadline.count()));
+            best.worstBlockShare = std::min (best.worstBlockShare, worst / deadline.count());
         }
         return best;
+    }
+
+    /** Takes what the pacing alone costs off a measurement. */
+    Measurement withoutPacing (Measurement m, const Measurement& pacing)
+    {
+        m.cpuMsPerSecond = std::max (0.0, m.cpuMsPerSecond - pacing.cpuMsPerSecond);
+        return m;
     }
 
     std::vector<std::vector<float>> noise (int numSamples)
@@ -93,7 +109,7 @@ namespace
             convolver.process (in.data(), 8, out.data(), blockSize);
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
-        return measure (rate, blockSize, seconds, [&] { convolver.process (in.data(), 8, out.data(), blockSize); });
+        return measure (rate, blockSize, seconds, [&] { convolver.process (in.data(), 8, out.data(), blockSize); return false; });
     }
 
     /** zita-convolver as its own documentation sets it up for a fixed block: partitions
@@ -115,8 +131,8 @@ namespace
                 convolver.impdata_create ((uint32_t) k, (uint32_t) r, 1, taps.getWritePointer (0), 0, length);
             }
 
-        // start_process returns before its helper threads run: let them settle first, or
-        // their first cycles fall into the timing and the output is out of step.
+        // start_process returns before its helper threads run: let them start and go idle
+        // first, or their first cycles fall into the timing and the output is out of step.
         convolver.start_process (0, 0);
         std::this_thread::sleep_for (std::chrono::milliseconds (200));
 
@@ -125,14 +141,13 @@ namespace
         {
             for (int k = 0; k < 8; ++k)
                 std::copy (input[(size_t) k].begin(), input[(size_t) k].end(), convolver.inpdata ((uint32_t) k));
-            // Back to back, faster than real time: wait for the helper threads each cycle,
-            // as a deadline would, or they fall behind and their work goes undone.
-            convolver.process (true);
+            const auto flags = convolver.process (false);
             volatile float sink = convolver.outdata (0)[0];
             (void) sink;
+            return (flags & Convproc::FL_LATE) != 0;
         };
-        for (int b = 0; b < 200; ++b)
-            processBlock();
+        // Paced, until its helpers keep up.
+        measure (rate, blockSize, 0.2, processBlock);
 
         const auto result = measure (rate, blockSize, seconds, processBlock);
         convolver.stop_process();
@@ -143,17 +158,35 @@ namespace
     }
 }
 
+namespace
+{
+    /** The partitions ours uses, e.g. "32x8 128x6". */
+    std::string describePlan (int block, int taps)
+    {
+        std::string text;
+        for (const auto& level : planPartitions (juce::jmax (32, block), taps).levels)
+            text += (text.empty() ? "" : " ") + std::to_string (level.partitionSize) + "x" + std::to_string (level.count);
+        return text;
+    }
+}
+
 int main (int argc, char* argv[])
 {
     const auto seconds = argc > 1 ? std::atof (argv[1]) : 1.0;
+    const auto onlyRate = argc > 3 ? std::atoi (argv[2]) : 0;
+    const auto onlyBlock = argc > 3 ? std::atoi (argv[3]) : 0;
 
-    std::printf ("CPU time of all threads per second of audio (ms; 1000 = one core), minimum of 5 runs of %.1f s;\n"
-                 "worst block as a share of its deadline. Ours adds no latency.\n\n", seconds);
-    std::printf ("| rate | taps | block | ours ms/s | zita ms/s | ours / zita | ours worst block | zita worst block | zita latency |\n");
-    std::printf ("|---|---|---|---|---|---|---|---|---|\n");
+    std::printf ("CPU time of all threads per second of audio (ms; 1000 = one core), paced in real time, minimum of\n"
+                 "5 runs of %.1f s, the pacing's own cost taken off; worst block as a share of its deadline.\n"
+                 "Ours adds no latency.\n\n", seconds);
+    std::printf ("| rate | taps | block | ours ms/s | zita ms/s | ours / zita | ours worst block | zita worst block | zita latency | zita late cycles | our partitions |\n");
+    std::printf ("|---|---|---|---|---|---|---|---|---|---|---|\n");
 
     for (const auto rate : { 48000, 192000 })
     {
+        if (onlyRate != 0 && rate != onlyRate)
+            continue;
+
         const auto set = FilterSetReader::readBuiltInSet (0, rate);
         if (! set.filters)
         {
@@ -164,18 +197,30 @@ int main (int argc, char* argv[])
 
         for (const auto block : { 32, 64, 128, 256, 512, 1024 })
         {
+            if (onlyBlock != 0 && block != onlyBlock)
+                continue;
+
             int latency = 0;
-            const auto a = ours (*set.filters, rate, block, seconds);
-            const auto z = zita (*set.filters, rate, block, seconds, latency);
-            std::printf ("| %d | %d | %d | %.1f | %.1f | %.2f | %.0f %% | %.0f %% | %d |\n", rate, taps, block,
+            const auto pacing = measure (rate, block, seconds, [] { return false; });
+            const auto a = withoutPacing (ours (*set.filters, rate, block, seconds), pacing);
+            const auto z = withoutPacing (zita (*set.filters, rate, block, seconds, latency), pacing);
+            std::printf ("| %d | %d | %d | %.1f | %.1f | %.2f | %.0f %% | %.0f %% | %d | %d | %s |\n", rate, taps, block,
                          a.cpuMsPerSecond, z.cpuMsPerSecond, a.cpuMsPerSecond / z.cpuMsPerSecond,
-                         100.0 * a.worstBlockShare, 100.0 * z.worstBlockShare, latency);
+                         100.0 * a.worstBlockShare, 100.0 * z.worstBlockShare, latency, z.lateCycles,
+                         describePlan (block, taps).c_str());
             std::fflush (stdout);
         }
     }
-    // A host that announces far larger blocks than it sends.
-    const auto set = FilterSetReader::readBuiltInSet (0, 48000);
-    const auto announced = ours (*set.filters, 48000, 64, seconds, 8192);
-    std::printf ("\nBlocks of 64 at 48 kHz, announced as 8192: %.1f ms/s\n", announced.cpuMsPerSecond);
+
+    if (onlyRate == 0)
+    {
+        // A host that announces far larger blocks than it sends.
+        const auto set = FilterSetReader::readBuiltInSet (0, 48000);
+        const auto pacing = measure (48000, 64, seconds, [] { return false; });
+        const auto announced = withoutPacing (ours (*set.filters, 48000, 64, seconds, 8192), pacing);
+        const auto asSent = withoutPacing (ours (*set.filters, 48000, 64, seconds), pacing);
+        std::printf ("\nBlocks of 64 at 48 kHz: %.1f ms/s announced as 64, %.1f ms/s announced as 8192\n",
+                     asSent.cpuMsPerSecond, announced.cpuMsPerSecond);
+    }
     return 0;
 }
