@@ -34,6 +34,8 @@ share/doc/corvane/LICENSE
 share/doc/corvane/copyright
 share/doc/corvane/changelog.gz
 share/man/man1/corvane-convert.1.gz
+share/man/man1/corvane-converter.1.gz
+share/man/man1/corvane-control.1.gz
 FILES
   for id in com.tarnwick.corvane-converter com.tarnwick.corvane-control; do
     for size in $icon_sizes; do echo "share/icons/hicolor/${size}x${size}/apps/$id.png"; done
