@@ -87,13 +87,13 @@ namespace
                          OptionCase { { "a.wav", "--filter", "Previous Custom Filter" }, "--filter \"Previous Custom Filter\" needs a filter file" },
                          OptionCase { { "--force" }, "no input files given" }));
 
-    juce::File simulatedTake (const juce::String& name, int rate = 48000, int numChannels = 8)
+    juce::File simulatedTake (const juce::String& name, int rate = 48000, int numChannels = 8, int numSamples = 9600)
     {
-        std::vector<double> signal (9600);
+        std::vector<double> signal ((size_t) numSamples);
         juce::Random random (5);
         for (auto& s : signal)
             s = (random.nextDouble() - 0.5) * 0.5;
-        auto capsules = acoustics::renderPlaneWaves ({ { acoustics::Direction::fromDegrees (40, 15), signal } }, 9600, rate);
+        auto capsules = acoustics::renderPlaneWaves ({ { acoustics::Direction::fromDegrees (40, 15), signal } }, numSamples, rate);
         capsules.resize ((size_t) numChannels, capsules.front());
 
         const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name);
@@ -118,7 +118,8 @@ namespace
 
     TEST (OfflineConverter, converts_a_take_exactly_as_the_plugin_plays_it)
     {
-        const auto take = simulatedTake ("corvane-take.wav");
+        // Long enough to be read and written in several pieces, the last one short.
+        const auto take = simulatedTake ("corvane-take.wav", 48000, 8, 70001);
         const auto recording = readAll (take);
 
         using Set = juce::AudioChannelSet;

@@ -113,6 +113,8 @@ void TessaroAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 
     inputMeters.prepare (sampleRate);
     outputMeters.prepare (sampleRate);
+    // Asked for before the bank prepares, which has the loader serve it at once.
+    requestChosenFilters();
     filterBank.prepare (sampleRate, preparedBlockSize);
     ambisonicBuffer.setSize (numAmbisonicChannels, preparedBlockSize);
     fumaBuffer.setSize (numAmbisonicChannels, preparedBlockSize);
@@ -167,15 +169,7 @@ void TessaroAudioProcessor::updateParameters()
                      parameterValues.roll->load(),
                      micOrientationFromParameter (parameterValues.orientation->load()));
 
-    const auto filterSource = filterSourceOf (filterChoiceFromParameter (parameterValues.filter->load()));
-    if (filterSource != requestedFilterSource)
-    {
-        if (isUserFile (filterSource))
-            filterBank.requestUserFile();
-        else
-            filterBank.requestBuiltInSet (static_cast<int> (filterSource));
-        requestedFilterSource = filterSource;
-    }
+    requestChosenFilters();
 
     virtualMicrophones.update ({ decodedPairOf (format),
                                  parameterValues.micWidth->load(),
@@ -188,6 +182,19 @@ void TessaroAudioProcessor::updateParameters()
     const auto cutoff = highPassCutoffFromParameter (parameterValues.hpCutoff->load());
     if (cutoff != lastHpCutoff)
         updateHighPassCoefficients (cutoff);
+}
+
+void TessaroAudioProcessor::requestChosenFilters() noexcept
+{
+    const auto filterSource = filterSourceOf (filterChoiceFromParameter (parameterValues.filter->load()));
+    if (filterSource != requestedFilterSource)
+    {
+        if (isUserFile (filterSource))
+            filterBank.requestUserFile();
+        else
+            filterBank.requestBuiltInSet (static_cast<int> (filterSource));
+        requestedFilterSource = filterSource;
+    }
 }
 
 void TessaroAudioProcessor::processorLayoutsChanged()

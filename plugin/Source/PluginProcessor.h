@@ -90,6 +90,7 @@ public:
         filter request, the sound-field rotation, the virtual microphones and the high-pass.
         Audio thread, at the start of every block; allocates nothing. */
     void updateParameters();
+    void requestChosenFilters() noexcept; // the filter bank asked for the set the parameter chooses
 
     /** Where the compensation filters that "filter" asks for stand. Any thread, wait-free:
         offline rendering plays silence until they are in force or have failed. */

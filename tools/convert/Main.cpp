@@ -6,6 +6,7 @@
 #include "OfflineConverter.h"
 #include "PartialFile.h"
 #include "PluginProcessor.h"
+#include "RealFft.h"
 
 #include <iostream>
 #include <set>
@@ -143,6 +144,9 @@ namespace
 int main (int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    // A conversion is over in seconds: a second of FFT trials per transform size would
+    // cost more than the measured transforms save.
+    RealFft::setPlanning (RealFft::Planning::estimated);
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
         arguments.add (juce::String::fromUTF8 (argv[i]));

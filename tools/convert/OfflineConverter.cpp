@@ -5,6 +5,7 @@
 #include "ParameterIds.h"
 #include "PartialFile.h"
 #include "PluginProcessor.h"
+#include "ReadAheadWriteBehind.h"
 #include "ProcessorProperties.h"
 #include "ResultWriter.h"
 
@@ -214,36 +215,42 @@ ConversionReport convertRecording (const juce::File& input, const juce::File& ou
 
         const auto mappedSamples = options.mapWindowSeconds > 0.0 ? (juce::int64) (options.mapWindowSeconds * rate)
                                                                   : reader.lengthInSamples;
-        juce::AudioBuffer<float> block (numBufferChannels, blockSize), analysisBlock (9, blockSize);
+        juce::AudioBuffer<float> analysisBlock (9, blockSize);
         juce::MidiBuffer midi;
-        for (juce::int64 start = 0; start < reader.lengthInSamples; start += blockSize)
+        ReadAheadWriteBehind io (reader, *writer, numOutputs);
+        while (auto* chunk = io.nextInput())
         {
-            const auto length = (int) juce::jmin ((juce::int64) blockSize, reader.lengthInSamples - start);
-            block.setSize (numBufferChannels, length, false, false, true);
-            block.clear();
-            if (! reader.read (&block, 0, length, start, true, true))
-                return fail ("could not be read past sample " + juce::String (start));
-
-            const auto mapping = map != nullptr && start < mappedSamples;
-            const auto mappedLength = (int) juce::jmin ((juce::int64) length, mappedSamples - start);
-
-            if (analysis != nullptr && mapping)
+            for (int offset = 0; offset < chunk->length; offset += blockSize)
             {
-                analysisBlock.setSize (9, length, false, false, true);
-                analysisBlock.clear();
-                for (int c = 0; c < 8; ++c)
-                    analysisBlock.copyFrom (c, 0, block, c, 0, length);
-                analysis->processBlock (analysisBlock, midi);
-                map->accumulate (juce::AudioBuffer<float> (analysisBlock.getArrayOfWritePointers(), 9, mappedLength));
+                const auto length = juce::jmin (blockSize, chunk->length - offset);
+                const auto start = chunk->start + offset;
+                juce::AudioBuffer<float> block (chunk->audio.getArrayOfWritePointers(), numBufferChannels, offset, length);
+
+                const auto mapping = map != nullptr && start < mappedSamples;
+                const auto mappedLength = (int) juce::jmin ((juce::int64) length, mappedSamples - start);
+
+                if (analysis != nullptr && mapping)
+                {
+                    analysisBlock.setSize (9, length, false, false, true);
+                    analysisBlock.clear();
+                    for (int c = 0; c < 8; ++c)
+                        analysisBlock.copyFrom (c, 0, block, c, 0, length);
+                    analysis->processBlock (analysisBlock, midi);
+                    map->accumulate (juce::AudioBuffer<float> (analysisBlock.getArrayOfWritePointers(), 9, mappedLength));
+                }
+
+                processor.processBlock (block, midi);
+                if (mapping && analysis == nullptr)
+                    map->accumulate (juce::AudioBuffer<float> (block.getArrayOfWritePointers(), 9, mappedLength));
             }
-
-            processor.processBlock (block, midi);
-            if (mapping && analysis == nullptr)
-                map->accumulate (juce::AudioBuffer<float> (block.getArrayOfWritePointers(), 9, mappedLength));
-
-            if (! writer->writeFromAudioSampleBuffer (block, 0, length))
-                return fail (cannotWrite);
+            io.write (chunk);
         }
+        io.finish();
+
+        if (const auto problem = io.readProblem(); problem.isNotEmpty())
+            return fail (problem);
+        if (io.writeFailed())
+            return fail (cannotWrite);
     } // the writer writes the header and its last frames here
 
     if (writeFailed)

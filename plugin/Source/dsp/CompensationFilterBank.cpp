@@ -17,6 +17,11 @@ void CompensationFilterBank::prepare (double sampleRateHz, int maximumBlockSize)
     const auto rateHz = (int) sampleRateHz;
     if (hostRateHz.exchange (rateHz) != rateHz || lastLoadFailed.load())
         askAgain();
+
+    // Whatever was asked for before or while preparing is served now: the first blocks
+    // then play the filters asked for, and an offline render does not wait a loader's
+    // turn before it starts.
+    convolver.lookForWorkNow();
 }
 
 void CompensationFilterBank::reset()

@@ -30,8 +30,8 @@ enum class FilterLoadState
     the convolver fades it in. The last request always wins: a request raised while
     another set is loading is served after it.
 
-    Threading: prepare, reset and process belong to the audio thread (prepare also to the
-    thread that prepares the plug-in); the requests are wait-free and may be made from any
+    Threading: reset and process belong to the audio thread, prepare to the thread that
+    prepares the plug-in (it allocates and wakes the loader); the requests are wait-free and may be made from any
     thread. setUserFilePath, getLoadProblem and hasLoadedUserFile take a lock that the
     audio thread never takes. The request is a generation counter (raised by any thread,
     served by the loader), so a newer request is never cleared by an older load finishing.

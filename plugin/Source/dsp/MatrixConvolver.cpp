@@ -173,6 +173,11 @@ void MatrixConvolver::load (FilterMatrix&& filters, double filterSampleRateHz)
     loader->notify();
 }
 
+void MatrixConvolver::lookForWorkNow()
+{
+    loader->notify();
+}
+
 bool MatrixConvolver::isSettled() const noexcept
 {
     return pendingFilterSet.load() == nullptr && ! loaderBusy.load() && readyEngine.load() == nullptr

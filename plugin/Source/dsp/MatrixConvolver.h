@@ -51,6 +51,10 @@ public:
     /** Queues a new filter matrix recorded at `filterSampleRateHz`. */
     void load (FilterMatrix&& filters, double filterSampleRateHz);
 
+    /** Has the loader look for work at once rather than at its next regular look (up to
+        50 ms on): for a request raised while preparing. Not on the audio thread. */
+    void lookForWorkNow();
+
     /** True once everything loaded so far is in force and no cross-fade is running.
         Any thread, wait-free (offline rendering waits for this before the audio that
         counts). */

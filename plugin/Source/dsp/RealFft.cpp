@@ -1,5 +1,7 @@
 #include "RealFft.h"
 
+#include <atomic>
+
 #if JUCE_DSP_USE_STATIC_FFTW
  #include <fftw3.h>
 #endif
@@ -34,6 +36,16 @@ void AlignedFloats::clear() noexcept
         std::fill (values, values + count, 0.0f);
 }
 
+namespace
+{
+    std::atomic<RealFft::Planning> planning { RealFft::Planning::measured };
+}
+
+void RealFft::setPlanning (Planning howToPlan) noexcept
+{
+    planning.store (howToPlan);
+}
+
 //==============================================================================
 #if JUCE_DSP_USE_STATIC_FFTW
 
@@ -64,8 +76,9 @@ struct RealFft::Plans
 RealFft::RealFft (int fftSize) : size (fftSize), plans (std::make_unique<Plans> (fftSize))
 {
     AlignedFloats samples ((size_t) size);
-    plans->forward = fftwf_plan_dft_r2c_1d (size, samples.data(), plans->bins(), FFTW_MEASURE);
-    plans->inverse = fftwf_plan_dft_c2r_1d (size, plans->bins(), samples.data(), FFTW_MEASURE);
+    const auto flags = planning.load() == Planning::measured ? FFTW_MEASURE : FFTW_ESTIMATE;
+    plans->forward = fftwf_plan_dft_r2c_1d (size, samples.data(), plans->bins(), flags);
+    plans->inverse = fftwf_plan_dft_c2r_1d (size, plans->bins(), samples.data(), flags);
 }
 
 RealFft::~RealFft()

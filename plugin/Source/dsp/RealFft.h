@@ -48,6 +48,13 @@ public:
     explicit RealFft (int size);
     ~RealFft();
 
+    /** How plans are made from now on, process-wide: measured (the fastest transforms,
+        after up to a second of trials per size, once per process) or estimated (at once;
+        for a tool that runs briefly, where its start-up counts more than the last per cent
+        of speed). Measured unless told. */
+    enum class Planning { measured, estimated };
+    static void setPlanning (Planning) noexcept;
+
     int getSize() const noexcept { return size; }
     int getNumBins() const noexcept { return size / 2 + 1; }
     int getStride() const noexcept { return (getNumBins() + alignment - 1) / alignment * alignment; }
