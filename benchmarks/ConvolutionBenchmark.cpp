@@ -5,8 +5,8 @@
 // in ms (1000 = one core), and the worst single block as a share of its deadline; the
 // minimum of five runs. Both engines are paced in real time, as a host drives them: a
 // block every block's duration, zita-convolver's helper threads working in the
-// background as it is designed to. What the pacing itself costs (waking up thousands of
-// times a second) is measured with an empty block in the same run and taken off both.
+// background as it is designed to. What the pacing itself costs the calling thread
+// (waking up thousands of times a second) is left out for both: see measure().
 // zita-convolver reports a cycle in which a helper was late (its output then lacks that
 // helper's part): such cycles are counted and printed, and a run with any is no valid
 // comparison. zita-convolver's latency at the block is printed beside it: ours adds none.
@@ -23,17 +23,27 @@
 #include <functional>
 #include <string>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 #include <thread>
 
 namespace
 {
-    double cpuSeconds()
+    double seconds (const timeval& t) { return (double) t.tv_sec + 1e-6 * (double) t.tv_usec; }
+
+    /** CPU time (user + system) of all threads of the process, or of the calling one. */
+    double cpuSeconds (int who)
     {
         rusage usage {};
-        getrusage (RUSAGE_SELF, &usage);
-        const auto seconds = [] (const timeval& t) { return (double) t.tv_sec + 1e-6 * (double) t.tv_usec; };
+        getrusage (who, &usage);
         return seconds (usage.ru_utime) + seconds (usage.ru_stime);
+    }
+
+    double threadCpuSeconds()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec + 1e-9 * (double) t.tv_nsec;
     }
 
     struct Measurement
@@ -44,37 +54,37 @@ namespace
     };
 
     /** Calls `processBlock` once per block's duration for `seconds` of audio, five times;
-        keeps each figure's minimum. `processBlock` returns true when it fell behind. */
-    Measurement measure (double rate, int blockSize, double seconds, const std::function<bool()>& processBlock)
+        keeps each figure's minimum. `processBlock` returns true when it fell behind.
+
+        The CPU time counted is the calling thread's inside `processBlock` and every other
+        thread's (an engine's helpers, its loader) throughout: what waking up for each
+        block costs the caller is the host's, not the engine's. */
+    Measurement measure (double rate, int blockSize, double secondsOfAudio, const std::function<bool()>& processBlock)
     {
         using Clock = std::chrono::steady_clock;
         Measurement best;
-        const auto numBlocks = (int) (seconds * rate / blockSize);
+        const auto numBlocks = (int) (secondsOfAudio * rate / blockSize);
         const auto deadline = std::chrono::duration<double> (blockSize / rate);
         for (int run = 0; run < 5; ++run)
         {
-            auto worst = 0.0;
-            const auto startCpu = cpuSeconds();
+            auto worst = 0.0, insideCalls = 0.0;
+            const auto otherThreadsAtStart = cpuSeconds (RUSAGE_SELF) - cpuSeconds (RUSAGE_THREAD);
             auto due = Clock::now();
             for (int b = 0; b < numBlocks; ++b)
             {
                 const auto start = Clock::now();
+                const auto startCpu = threadCpuSeconds();
                 best.lateCycles += processBlock() ? 1 : 0;
+                insideCalls += threadCpuSeconds() - startCpu;
                 worst = std::max (worst, std::chrono::duration<double> (Clock::now() - start).count());
                 due += std::chrono::duration_cast<Clock::duration> (deadline);
                 std::this_thread::sleep_until (due);
             }
-            best.cpuMsPerSecond = std::min (best.cpuMsPerSecond, 1000.0 * (cpuSeconds() - startCpu) / (numBlocks * deadline.count()));
+            const auto otherThreads = cpuSeconds (RUSAGE_SELF) - cpuSeconds (RUSAGE_THREAD) - otherThreadsAtStart;
+            best.cpuMsPerSecond = std::min (best.cpuMsPerSecond, 1000.0 * (insideCalls + otherThreads) / (numBlocks * deadline.count()));
             best.worstBlockShare = std::min (best.worstBlockShare, worst / deadline.count());
         }
         return best;
-    }
-
-    /** Takes what the pacing alone costs off a measurement. */
-    Measurement withoutPacing (Measurement m, const Measurement& pacing)
-    {
-        m.cpuMsPerSecond = std::max (0.0, m.cpuMsPerSecond - pacing.cpuMsPerSecond);
-        return m;
     }
 
     std::vector<std::vector<float>> noise (int numSamples)
@@ -121,7 +131,9 @@ namespace
         latency = minimumPartition > blockSize ? minimumPartition - blockSize + minimumPartition : 0;
 
         Convproc convolver;
-        convolver.set_options (Convproc::OPT_FFTW_MEASURE);
+        // Late cycles are counted, not obeyed: by default five in a row stop it for good,
+        // after which it costs nothing and outputs nothing.
+        convolver.set_options (Convproc::OPT_FFTW_MEASURE | Convproc::OPT_LATE_CONTIN);
         if (convolver.configure (8, 8, (uint32_t) length, (uint32_t) blockSize, (uint32_t) minimumPartition, Convproc::MAXPART, 0.5f) != 0)
             return {};
         for (int r = 0; r < 8; ++r)
@@ -177,7 +189,7 @@ int main (int argc, char* argv[])
     const auto onlyBlock = argc > 3 ? std::atoi (argv[3]) : 0;
 
     std::printf ("CPU time of all threads per second of audio (ms; 1000 = one core), paced in real time, minimum of\n"
-                 "5 runs of %.1f s, the pacing's own cost taken off; worst block as a share of its deadline.\n"
+                 "5 runs of %.1f s, without the caller's waking up; worst block as a share of its deadline.\n"
                  "Ours adds no latency.\n\n", seconds);
     std::printf ("| rate | taps | block | ours ms/s | zita ms/s | ours / zita | ours worst block | zita worst block | zita latency | zita late cycles | our partitions |\n");
     std::printf ("|---|---|---|---|---|---|---|---|---|---|---|\n");
@@ -201,9 +213,8 @@ int main (int argc, char* argv[])
                 continue;
 
             int latency = 0;
-            const auto pacing = measure (rate, block, seconds, [] { return false; });
-            const auto a = withoutPacing (ours (*set.filters, rate, block, seconds), pacing);
-            const auto z = withoutPacing (zita (*set.filters, rate, block, seconds, latency), pacing);
+            const auto a = ours (*set.filters, rate, block, seconds);
+            const auto z = zita (*set.filters, rate, block, seconds, latency);
             std::printf ("| %d | %d | %d | %.1f | %.1f | %.2f | %.0f %% | %.0f %% | %d | %d | %s |\n", rate, taps, block,
                          a.cpuMsPerSecond, z.cpuMsPerSecond, a.cpuMsPerSecond / z.cpuMsPerSecond,
                          100.0 * a.worstBlockShare, 100.0 * z.worstBlockShare, latency, z.lateCycles,
@@ -216,9 +227,8 @@ int main (int argc, char* argv[])
     {
         // A host that announces far larger blocks than it sends.
         const auto set = FilterSetReader::readBuiltInSet (0, 48000);
-        const auto pacing = measure (48000, 64, seconds, [] { return false; });
-        const auto announced = withoutPacing (ours (*set.filters, 48000, 64, seconds, 8192), pacing);
-        const auto asSent = withoutPacing (ours (*set.filters, 48000, 64, seconds), pacing);
+        const auto announced = ours (*set.filters, 48000, 64, seconds, 8192);
+        const auto asSent = ours (*set.filters, 48000, 64, seconds);
         std::printf ("\nBlocks of 64 at 48 kHz: %.1f ms/s announced as 64, %.1f ms/s announced as 8192\n",
                      asSent.cpuMsPerSecond, announced.cpuMsPerSecond);
     }

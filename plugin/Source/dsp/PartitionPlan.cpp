@@ -12,10 +12,10 @@ namespace
 
     /** The cost of a real FFT of `size` points, in spectral multiply-accumulates of one
         complex bin: measured with FFTW against addSpectralProducts on x86-64 with AVX2,
-        from about 1.1 per point and stage at 64 points to 0.4 at 4096. */
+        from about 1.4 per point and stage at 64 points to 0.5 at 2048. */
     double transformCost (int size)
     {
-        return 0.7 * (double) size * std::log2 ((double) size);
+        return 0.9 * (double) size * std::log2 ((double) size);
     }
 
     /** Work per sample of one level: each of its input segments takes eight forward and

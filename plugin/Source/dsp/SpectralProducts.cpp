@@ -38,8 +38,11 @@ namespace
             {
                 const auto &a = at (xr + v * lanes), &b = at (xi + v * lanes);
                 const auto &c = at (hr + v * lanes), &d = at (hi + v * lanes);
-                real[v] += a * c - b * d;
-                imaginary[v] += a * d + b * c;
+                // One product per statement: each becomes a fused multiply-add.
+                real[v] += a * c;
+                real[v] -= b * d;
+                imaginary[v] += a * d;
+                imaginary[v] += b * c;
             }
         }
 
@@ -58,12 +61,22 @@ namespace
 #endif
 void addSpectralProducts (float* y, const float* const* x, const float* const* h, int numTerms, int stride) noexcept
 {
-    // stride is a multiple of eight (RealFft::alignment).
+    // stride is a multiple of eight (RealFft::alignment). Four vectors at a time, and the
+    // rest in one go: a lone vector would wait on each term's sum before the next.
     int bin = 0;
-    for (; bin + 4 * lanes <= stride; bin += 4 * lanes)
+    for (; stride - bin > 6 * lanes; bin += 4 * lanes)
         addProductsOfBins<4> (y, x, h, numTerms, stride, bin);
-    for (; bin < stride; bin += lanes)
-        addProductsOfBins<1> (y, x, h, numTerms, stride, bin);
+
+    switch ((stride - bin) / lanes)
+    {
+        case 6: addProductsOfBins<6> (y, x, h, numTerms, stride, bin); break;
+        case 5: addProductsOfBins<5> (y, x, h, numTerms, stride, bin); break;
+        case 4: addProductsOfBins<4> (y, x, h, numTerms, stride, bin); break;
+        case 3: addProductsOfBins<3> (y, x, h, numTerms, stride, bin); break;
+        case 2: addProductsOfBins<2> (y, x, h, numTerms, stride, bin); break;
+        case 1: addProductsOfBins<1> (y, x, h, numTerms, stride, bin); break;
+        default: break;
+    }
 }
 
 #else
