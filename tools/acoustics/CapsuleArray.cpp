@@ -1,0 +1,48 @@
+#include "CapsuleArray.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace acoustics
+{
+    double MagnitudeCurve::at (double frequencyHz) const
+    {
+        if (frequenciesHz.empty())
+            return 1.0;
+
+        const auto f = std::abs (frequencyHz);
+        if (f <= frequenciesHz.front())
+            return factors.front();
+        if (f >= frequenciesHz.back())
+            return factors.back();
+
+        const auto above = (size_t) (std::upper_bound (frequenciesHz.begin(), frequenciesHz.end(), f) - frequenciesHz.begin());
+        const auto below = above - 1;
+        const auto t = std::log (f / frequenciesHz[below]) / std::log (frequenciesHz[above] / frequenciesHz[below]);
+        return (1.0 - t) * factors[below] + t * factors[above];
+    }
+
+    Complex Capsule::response (const Direction& source, double frequencyHz) const
+    {
+        const auto pattern = omniShare + (1.0 - omniShare) * axis.dot (source);
+        const auto leadSeconds = radiusMetres / ArrayModel::speedOfSoundMetresPerSecond * place.dot (source);
+        return gain * magnitude.at (frequencyHz) * pattern * std::polar (1.0, 2.0 * pi * frequencyHz * leadSeconds);
+    }
+
+    const CapsuleArray& CapsuleArray::ideal()
+    {
+        static const auto array = []
+        {
+            CapsuleArray built;
+            for (int k = 0; k < numCapsules; ++k)
+            {
+                auto& capsule = built.capsules[(size_t) k];
+                capsule.omniShare = ArrayModel::cardioidOmniShare;
+                capsule.axis = capsule.place = ArrayModel::capsuleDirection (k);
+                capsule.radiusMetres = ArrayModel::radiusMetres;
+            }
+            return built;
+        }();
+        return array;
+    }
+}
