@@ -43,7 +43,7 @@ namespace acoustics
         const auto idealSpectra = halfSpectra (builtIn, fftSize);
         const auto directions = fibonacciSphere (numDirections);
 
-        std::vector<std::vector<Complex>> unitSpectra ((size_t) EncoderDesign::numFilters, std::vector<Complex> (fftSize / 2 + 1));
+        std::vector<std::vector<Complex>> corrections ((size_t) EncoderDesign::numFilters, std::vector<Complex> (fftSize / 2 + 1));
 
         for (size_t bin = 0; bin <= fftSize / 2; ++bin)
         {
@@ -77,19 +77,32 @@ namespace acoustics
             double trace = 0.0;
             for (int i = 0; i < numCapsules; ++i)
                 trace += gram (i, i).real();
+            const auto regularisation = relativeRegularisation * trace / numCapsules;
             for (int i = 0; i < numCapsules; ++i)
-                gram (i, i) += relativeRegularisation * trace / numCapsules;
+            {
+                gram (i, i) += regularisation;
+                for (int row = 0; row < numRows; ++row)
+                    rightSide (i, row) += regularisation * idealSpectra[(size_t) (row + numRows * i)][bin];
+            }
 
             solveInPlace (gram, rightSide);
 
             for (int k = 0; k < numCapsules; ++k)
                 for (int row = 0; row < numRows; ++row)
-                    unitSpectra[(size_t) (row + numRows * k)][bin] = rightSide (k, row);
+                {
+                    const auto filter = (size_t) (row + numRows * k);
+                    corrections[filter][bin] = rightSide (k, row) - idealSpectra[filter][bin];
+                }
         }
 
-        std::vector<std::vector<double>> filters;
-        for (const auto& spectrum : unitSpectra)
-            filters.push_back (EncoderDesign::truncatedImpulseResponse (spectrum, taps));
+        // Only the correction is truncated and faded: the built-in set already was.
+        auto filters = builtIn;
+        for (size_t filter = 0; filter < filters.size(); ++filter)
+        {
+            const auto correction = EncoderDesign::truncatedImpulseResponse (corrections[filter], taps);
+            for (size_t t = 0; t < correction.size(); ++t)
+                filters[filter][t] += correction[t];
+        }
         return filters;
     }
 }

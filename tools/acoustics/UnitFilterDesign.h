@@ -4,11 +4,13 @@
 // capsules; a unit whose capsules differ in gain, pattern, pointing or place needs its
 // own. At each frequency the 8 x 8 filter matrix F is the least-squares answer to
 //   F H_unit(f, d_q) = F_ideal(f) H_ideal(f, d_q)   over a dense set of directions d_q,
-// one output row at a time:  F = T H^H (H H^H + l I)^-1,  T = F_ideal H_ideal,
-// so the unit delivers what the built-in set of the same type delivers on the ideal
-// array: the same limits, the same latency, and for an ideal unit the built-in set
-// itself. l is small, relative to the array's own energy: it only keeps the system
-// solvable at DC, where second order is not recorded at all.
+// one output row at a time, drawn towards the built-in set F_ideal where the unit's
+// capsules say nothing (second order near DC, where it is not recorded at all):
+//   F = (T H^H + l F_ideal) (H H^H + l I)^-1,   T = F_ideal H_ideal,
+// with l tiny against the array's own energy. The unit then delivers what the built-in
+// set of the same type delivers on the ideal array, with the same limits and latency;
+// an ideal unit gets the built-in set itself (only F - F_ideal is truncated to the tap
+// count, as the built-in set already was).
 
 #include "CapsuleArray.h"
 #include "EncoderDesign.h"

@@ -1,0 +1,106 @@
+// A unit measured on a turntable is fitted, and the set designed for the fit makes it
+// encode as well as the ideal array does.
+#include "CalibrationRecordings.h"
+#include "EncoderAccuracy.h"
+#include "ImperfectUnits.h"
+#include "UnitFilterDesign.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using namespace acoustics;
+
+    constexpr double rate = 48000.0, takeSeconds = 0.6;
+
+    double gainDbAgainstArray (const CapsuleArray& unit, size_t k)
+    {
+        double logMean = 0.0;
+        for (const auto& capsule : unit.capsules)
+            logMean += std::log (capsule.gain) / ArrayModel::numCapsules;
+        return 20.0 / std::log (10.0) * (std::log (unit.capsules[k].gain) - logMean);
+    }
+
+    TEST (DirectionalCalibration, recovers_each_capsule_of_a_known_unit_within_its_stated_error)
+    {
+        const auto truth = drawUnit (CapsuleSpread::allTogether(), 2101);
+
+        for (const auto snr : { std::optional<double>(), std::optional<double> (30.0) })
+        {
+            SCOPED_TRACE (snr ? "30 dB SNR" : "no noise");
+            const auto calibration = calibrateDirectional (simulateTurntable (truth, rate, takeSeconds, snr, 5), rate);
+            ASSERT_EQ (calibration.problem, "");
+
+            for (size_t k = 0; k < truth.capsules.size(); ++k)
+            {
+                SCOPED_TRACE (testing::Message() << "capsule " << k);
+                const auto& fitted = calibration.unit.capsules[k];
+                const auto& real = truth.capsules[k];
+                const auto& error = calibration.uncertainty[k];
+
+                // Within 0.05 dB, 0.005, 0.2 deg and 0.05 mm, and within four standard errors.
+                const auto within = [] (double difference, double tolerance, double standardError)
+                {
+                    return std::abs (difference) <= std::min (tolerance, 4.0 * standardError + 1e-4 * tolerance);
+                };
+                EXPECT_TRUE (within (gainDbAgainstArray (calibration.unit, k) - gainDbAgainstArray (truth, k), 0.05, error.gainDb));
+                EXPECT_TRUE (within (fitted.omniShare - real.omniShare, 0.005, error.omniShare));
+                EXPECT_TRUE (within (std::acos (std::min (1.0, fitted.axis.dot (real.axis))) / degree, 0.2, error.pointingDegrees));
+                EXPECT_TRUE (within (fitted.radiusMetres - real.radiusMetres, 0.05e-3, error.radiusMetres));
+            }
+        }
+    }
+
+    TEST (DirectionalCalibration, the_fitted_units_set_encodes_a_fresh_unit_as_the_ideal_array_does)
+    {
+        for (const auto seed : { 2201u, 2202u })
+        {
+            SCOPED_TRACE (testing::Message() << "unit " << seed);
+            const auto unit = drawUnit (CapsuleSpread::allTogether(), seed);
+            const auto calibration = calibrateDirectional (simulateTurntable (unit, rate, takeSeconds, 30.0, seed), rate);
+            ASSERT_EQ (calibration.problem, "");
+
+            const auto before = summarise (measureEncoder (EncoderDesign::designFilterSet (FilterType::type1, 48000, 1024), 48000, unit));
+            const auto after = summarise (measureEncoder (designUnitFilterSet (calibration.unit, FilterType::type1, 48000, 1024), 48000, unit));
+
+            EXPECT_GT (before.secondOrderFromHz, 1000.0) << "a unit this imperfect loses second order below 1 kHz";
+            EXPECT_LE (after.secondOrderFromHz, 400.0);
+            EXPECT_GE (after.secondOrderAt1kHz, 0.95);
+            EXPECT_LE (after.worstDirectionErrorDegrees, 3.5);
+        }
+    }
+
+    struct BadTakes
+    {
+        const char* expectedProblem;
+        void (*spoil) (std::vector<SourceRecording>&);
+    };
+
+    TEST (DirectionalCalibration, refuses_takes_it_cannot_trust_and_says_why)
+    {
+        const auto good = simulateTurntable (drawUnit (CapsuleSpread::allTogether(), 2301), rate, takeSeconds, std::nullopt, 9);
+
+        const BadTakes cases[] = {
+            { "has 6 source directions; at least 8", [] (auto& takes) { takes.resize (6); } },
+            { "azimuth 90, elevation 0 holds no sound", [] (auto& takes)
+              { for (auto& capsule : takes[10].capsules) std::fill (capsule.begin(), capsule.end(), 0.0); } },
+            { "azimuth 0, elevation -40 is clipped", [] (auto& takes) { takes[0].capsules[3][100] = 1.0; } },
+            { "azimuth 45, elevation 40 lasts 0.30 s", [] (auto& takes)
+              { for (auto& capsule : takes[17].capsules) capsule.resize (capsule.size() / 2); } },
+            { "azimuth 45, elevation 40 has 7 channels", [] (auto& takes) { takes[17].capsules.pop_back(); } },
+            { "do not fit the microphone", [] (auto& takes) // a take labelled with the wrong direction
+              { std::swap (takes[3].capsules, takes[12].capsules); } },
+            { "do not pin down", [] (auto& takes) // the horizon only: the tilt up or down is unseen
+              { takes = std::vector<SourceRecording> (takes.begin() + 8, takes.begin() + 16); } },
+        };
+
+        for (const auto& bad : cases)
+        {
+            auto takes = good;
+            bad.spoil (takes);
+            const auto calibration = calibrateDirectional (takes, rate);
+            EXPECT_NE (calibration.problem.find (bad.expectedProblem), std::string::npos)
+                << "expected \"" << bad.expectedProblem << "\", got \"" << calibration.problem << "\"";
+        }
+    }
+}

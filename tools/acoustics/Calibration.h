@@ -1,0 +1,46 @@
+#pragma once
+
+// A unit's capsules measured from its recordings, two ways:
+//  - directional: sources at known directions (a turntable, 10-30 directions); the
+//    capsules' gain, pattern, pointing and radius are fitted (DirectionalFit);
+//  - diffuse: noise arriving from everywhere at once (a reverberant room, many
+//    loudspeakers); every capsule then hears the same power, whatever its place, so
+//    its level against the array's, third octave by third octave, is its gain and
+//    magnitude response. Pattern, pointing and place cannot be seen this way.
+// Recordings that cannot be trusted are refused with the reason.
+
+#include "DirectionalFit.h"
+
+#include <string>
+#include <vector>
+
+namespace acoustics
+{
+    using CapsuleSignals = std::vector<std::vector<double>>; ///< eight channels, full scale +-1
+
+    /** One source direction and what the capsules recorded from it. */
+    struct SourceRecording
+    {
+        Direction source;
+        CapsuleSignals capsules;
+        std::string name; ///< how a problem names it ("take 3 (azimuth 90, elevation 0)")
+    };
+
+    struct UnitCalibration
+    {
+        std::string problem;  ///< why the recordings were refused; empty on success
+        CapsuleArray unit;
+        std::array<CapsuleUncertainty, ArrayModel::numCapsules> uncertainty {};
+    };
+
+    inline constexpr double shortestDirectionalSeconds = 0.5, shortestDiffuseSeconds = 3.0;
+    inline constexpr int fewestDirections = 8;
+
+    /** Why `capsules` cannot be used, or empty: not eight channels, shorter than
+        `shortestSeconds`, clipped, or silent. */
+    std::string problemWithRecording (const CapsuleSignals& capsules, double sampleRateHz, double shortestSeconds);
+
+    UnitCalibration calibrateDirectional (const std::vector<SourceRecording>& recordings, double sampleRateHz);
+
+    UnitCalibration calibrateDiffuse (const CapsuleSignals& capsules, double sampleRateHz);
+}
