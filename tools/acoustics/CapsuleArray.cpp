@@ -24,9 +24,17 @@ namespace acoustics
 
     Complex Capsule::response (const Direction& source, double frequencyHz) const
     {
-        const auto pattern = omniShare + (1.0 - omniShare) * axis.dot (source);
-        const auto leadSeconds = radiusMetres / ArrayModel::speedOfSoundMetresPerSecond * place.dot (source);
-        return gain * magnitude.at (frequencyHz) * pattern * std::polar (1.0, 2.0 * pi * frequencyHz * leadSeconds);
+        return gainTowards (source, frequencyHz) * std::polar (1.0, 2.0 * pi * frequencyHz * leadSeconds (source));
+    }
+
+    double Capsule::gainTowards (const Direction& source, double frequencyHz) const
+    {
+        return gain * magnitude.at (frequencyHz) * (omniShare + (1.0 - omniShare) * axis.dot (source));
+    }
+
+    double Capsule::leadSeconds (const Direction& source) const
+    {
+        return radiusMetres / ArrayModel::speedOfSoundMetresPerSecond * place.dot (source);
     }
 
     const CapsuleArray& CapsuleArray::ideal()

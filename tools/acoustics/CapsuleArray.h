@@ -34,8 +34,15 @@ namespace acoustics
         MagnitudeCurve magnitude;
 
         /** The response to a unit plane wave from `source`, relative to the wave at the
-            array centre. Negative frequencies give the conjugate. */
+            array centre: gainTowards e^{i 2 pi f leadSeconds}. Negative frequencies give
+            the conjugate. */
         Complex response (const Direction& source, double frequencyHz) const;
+
+        /** The real gain towards `source`: sensitivity, magnitude response and pattern. */
+        double gainTowards (const Direction& source, double frequencyHz) const;
+
+        /** How much earlier than the array centre a wave from `source` arrives, in seconds. */
+        double leadSeconds (const Direction& source) const;
     };
 
     struct CapsuleArray

@@ -25,15 +25,28 @@ namespace acoustics
             fft (spectrum, false);
 
             for (int k = 0; k < ArrayModel::numCapsules; ++k)
+            {
+                const auto& capsule = unit.capsules[(size_t) k];
+                const auto binHz = sampleRateHz / (double) fftSize;
+                const auto lead = capsule.leadSeconds (wave.from);
+
+                // The lead's phase turns by a fixed step from bin to bin; stepping it is far
+                // cheaper than a sine and cosine per bin, and exact values every so often
+                // keep the rounding from adding up.
+                const auto step = std::polar (1.0, 2.0 * pi * binHz * lead);
+                Complex phase;
                 for (size_t bin = 0; bin < fftSize; ++bin)
                 {
                     // Negative frequencies above the Nyquist bin, so the output stays real.
-                    const auto signedBin = bin <= fftSize / 2 ? (double) bin : (double) bin - (double) fftSize;
-                    auto response = unit.response (k, wave.from, signedBin * sampleRateHz / (double) fftSize);
+                    const auto f = (bin <= fftSize / 2 ? (double) bin : (double) bin - (double) fftSize) * binHz;
+                    phase = (bin % 1024 == 0 || bin == fftSize / 2 + 1) ? std::polar (1.0, 2.0 * pi * f * lead) : phase * step;
+
+                    auto response = capsule.gainTowards (wave.from, f) * phase;
                     if (bin == fftSize / 2)
                         response = Complex (response.real(), 0.0);
                     capsuleSpectra[(size_t) k][bin] += spectrum[bin] * response;
                 }
+            }
         }
 
         std::vector<std::vector<double>> capsules (ArrayModel::numCapsules, std::vector<double> ((size_t) numSamples));
