@@ -50,6 +50,23 @@ namespace
             return file ("takes.txt");
         }
 
+        /** Writes the takes one after another into one file and lists their onsets. */
+        juce::File writeTakesAsOneFile() const
+        {
+            CapsuleSignals joined (takes.front().capsules.size());
+            juce::String list;
+            for (size_t i = 0; i < takes.size(); ++i)
+            {
+                list << "session.wav " << 45 * (int) (i % 8) << " " << -40 + 40 * (int) (i / 8) << " "
+                     << (double) joined.front().size() / rate << "\n";
+                for (size_t k = 0; k < joined.size(); ++k)
+                    joined[k].insert (joined[k].end(), takes[i].capsules[k].begin(), takes[i].capsules[k].end());
+            }
+            writeWav32 (file ("session.wav").getFullPathName().toStdString(), rate, joined);
+            file ("onsets.txt").replaceWithText (list);
+            return file ("onsets.txt");
+        }
+
         CalibrationOptions options (const juce::File& input, CalibrationOptions::Mode mode = CalibrationOptions::Mode::directional) const
         {
             CalibrationOptions o;
@@ -86,6 +103,20 @@ namespace
 
         EXPECT_TRUE (options.reportFile().loadFileAsString().contains ("capsule 8: gain"));
         EXPECT_TRUE (juce::ImageFileFormat::loadFrom (options.pictureFile()).isValid());
+    }
+
+    // One session file with the onsets listed measures the unit as the separate takes do.
+    TEST (CalibrateTool, reads_each_take_from_its_onset_to_the_next_in_one_file)
+    {
+        TurntableFolder turntable;
+        const auto separate = turntable.options (turntable.writeTakes());
+        auto joined = turntable.options (turntable.writeTakesAsOneFile());
+        joined.unitName = "unit-0042-session";
+        ASSERT_EQ (calibrateUnit (separate).problem, "");
+        ASSERT_EQ (calibrateUnit (joined).problem, "");
+
+        const auto figuresOf = [] (const juce::File& report) { return report.loadFileAsString().fromFirstOccurrenceOf ("Capsule parameters", true, false); };
+        EXPECT_EQ (figuresOf (joined.reportFile()), figuresOf (separate.reportFile()));
     }
 
     struct BadInput

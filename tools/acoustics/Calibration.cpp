@@ -19,8 +19,9 @@ namespace acoustics
         constexpr double clipLevel = 0.999;
         constexpr double silenceRms = 1e-4; // -80 dBFS
 
-        // The diffuse gain is the mean over the bands where the field is most diffuse.
-        constexpr double lowestGainHz = 200.0, highestGainHz = 4000.0;
+        // The diffuse gain is the mean over the bands where the field is most diffuse;
+        // below the lowest band a room's few modes are not diffuse, so the response is held.
+        constexpr double lowestGainHz = 200.0, highestGainHz = 4000.0, lowestResponseHz = 250.0;
 
         std::string formatted (double value, int decimals)
         {
@@ -95,11 +96,12 @@ namespace acoustics
             return result;
         }
 
-        // Third-octave centres from 100 Hz up to 0.4 of the rate.
+        // Octave bands: a capsule's response is smooth, and the second order, which
+        // small level errors spoil first, needs every estimate as steady as it can be.
         std::vector<double> bands;
-        for (auto f = 100.0; f < 0.4 * sampleRateHz; f *= std::pow (2.0, 1.0 / 3.0))
+        for (auto f = lowestResponseHz; f < 0.4 * sampleRateHz; f *= 2.0)
             bands.push_back (f);
-        const auto powers = bandPowers (capsules, sampleRateHz, bands);
+        const auto powers = bandPowers (capsules, sampleRateHz, bands, 1.0);
 
         result.unit = CapsuleArray::ideal();
         for (int k = 0; k < numCapsules; ++k)

@@ -87,10 +87,11 @@ namespace acoustics
 
     std::vector<std::array<double, ArrayModel::numCapsules>> bandPowers (const std::vector<std::vector<double>>& capsules,
                                                                         double sampleRateHz,
-                                                                        const std::vector<double>& frequenciesHz)
+                                                                        const std::vector<double>& frequenciesHz,
+                                                                        double widthOctaves)
     {
         const CrossSpectra spectra (capsules, sampleRateHz);
-        const auto halfBand = std::pow (2.0, 1.0 / 6.0);
+        const auto halfBand = std::pow (2.0, widthOctaves / 2.0);
 
         std::vector<std::array<double, numCapsules>> powers;
         for (const auto f : frequenciesHz)

@@ -20,11 +20,12 @@ namespace acoustics
     std::vector<CapsuleValues> transfersFromSum (const std::vector<std::vector<double>>& capsules, double sampleRateHz,
                                                  const std::vector<double>& frequenciesHz);
 
-    /** At each of `frequenciesHz`, every capsule's power, summed over a third of an octave
-        around it (arbitrary units, the same for every capsule). */
+    /** At each of `frequenciesHz`, every capsule's power, summed over a band
+        `widthOctaves` wide around it (arbitrary units, the same for every capsule). */
     std::vector<std::array<double, ArrayModel::numCapsules>> bandPowers (const std::vector<std::vector<double>>& capsules,
                                                                         double sampleRateHz,
-                                                                        const std::vector<double>& frequenciesHz);
+                                                                        const std::vector<double>& frequenciesHz,
+                                                                        double widthOctaves);
 
     /** `count` frequencies spaced evenly in log frequency from `lowestHz` to `highestHz`. */
     std::vector<double> logSpacedFrequencies (double lowestHz, double highestHz, int count);

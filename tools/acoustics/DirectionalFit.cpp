@@ -134,9 +134,8 @@ namespace acoustics
         auto damping = 1e-3;
         auto converged = false;
 
-        while (! converged && result.iterations < maxIterations)
+        for (int iteration = 0; iteration < maxIterations && ! converged; ++iteration)
         {
-            ++result.iterations;
             const auto j = jacobian (p, r, measurements, frequenciesHz);
             const auto normal = normalMatrix (j);
             std::vector<double> gradient ((size_t) numParameters);
@@ -195,12 +194,12 @@ namespace acoustics
             for (const auto& values : measurement.transfers)
                 for (const auto& v : values)
                     transferEnergy += std::norm (v);
-        result.relativeResidual = std::sqrt (cost / transferEnergy);
+        const auto relativeResidual = std::sqrt (cost / transferEnergy);
 
-        if (result.relativeResidual > largestRelativeResidual)
+        if (relativeResidual > largestRelativeResidual)
         {
             std::ostringstream text;
-            text << "the recordings do not fit the microphone (misfit " << 100.0 * result.relativeResidual
+            text << "the recordings do not fit the microphone (misfit " << 100.0 * relativeResidual
                  << " %): check each direction, and that nothing else was sounding";
             result.problem = text.str();
             return result;

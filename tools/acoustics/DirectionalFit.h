@@ -39,8 +39,6 @@ namespace acoustics
         std::string problem;          ///< why there is no fit ("did not converge ..."); empty on success
         CapsuleArray unit;            ///< the fitted capsules
         std::array<CapsuleUncertainty, ArrayModel::numCapsules> uncertainty {};
-        double relativeResidual = 0;  ///< RMS misfit over RMS transfer
-        int iterations = 0;
     };
 
     /** Fits the unit to `measurements`, all taken at `frequenciesHz`. */
