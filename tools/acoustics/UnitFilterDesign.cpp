@@ -85,7 +85,9 @@ namespace acoustics
                     rightSide (i, row) += regularisation * idealSpectra[(size_t) (row + numRows * i)][bin];
             }
 
-            solveInPlace (gram, rightSide);
+            // Regularised, the system is never singular; were it so, the built-in set stays.
+            if (! solveInPlace (gram, rightSide))
+                continue;
 
             for (int k = 0; k < numCapsules; ++k)
                 for (int row = 0; row < numRows; ++row)

@@ -126,12 +126,14 @@ CalibrationOutcome calibrateUnit (const CalibrationOptions& options)
                            + options.unitName.toStdString() + ", " + std::to_string (rate) + " Hz, " + std::to_string (taps) + " taps";
     auto written = writeWav32 (filterFile.getFile().getFullPathName().toStdString(), rate, filters, description)
                 && reportFile.getFile().replaceWithText (outcome.report);
+    if (written)
     {
         juce::FileOutputStream stream (pictureFile.getFile());
         juce::PNGImageFormat png;
-        written = written && stream.openedOk()
-               && png.writeImageToStream (drawCalibrationChart (figures, "Unit " + options.unitName + ": before and after calibration"), stream)
-               && (stream.flush(), stream.getStatus().wasOk());
+        const auto chart = drawCalibrationChart (figures, "Unit " + options.unitName + ": before and after calibration");
+        written = stream.openedOk() && png.writeImageToStream (chart, stream);
+        stream.flush();
+        written = written && stream.getStatus().wasOk();
     }
     written = written && filterFile.overwriteTargetFileWithTemporary() && reportFile.overwriteTargetFileWithTemporary()
            && pictureFile.overwriteTargetFileWithTemporary();

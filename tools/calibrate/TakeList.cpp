@@ -1,5 +1,7 @@
 #include "TakeList.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace
