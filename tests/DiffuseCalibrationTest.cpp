@@ -45,6 +45,6 @@ namespace
     TEST (DiffuseCalibration, refuses_a_recording_too_short_to_average)
     {
         const auto calibration = calibrateDiffuse (simulateDiffuseField (CapsuleArray::ideal(), 48000.0, 1.0, std::nullopt, 5), 48000.0);
-        EXPECT_EQ (calibration.problem, "the recording lasts 1.00 s; at least 3.0 s is needed");
+        EXPECT_EQ (calibration.problem, "lasts 1.00 s; at least 3.0 s is needed");
     }
 }

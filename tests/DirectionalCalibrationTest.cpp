@@ -82,7 +82,7 @@ namespace
         const auto good = simulateTurntable (drawUnit (CapsuleSpread::allTogether(), 2301), rate, takeSeconds, std::nullopt, 9);
 
         const BadTakes cases[] = {
-            { "has 6 source directions; at least 8", [] (auto& takes) { takes.resize (6); } },
+            { "the takes have 6 source directions; at least 8", [] (auto& takes) { takes.resize (6); } },
             { "azimuth 90, elevation 0 holds no sound", [] (auto& takes)
               { for (auto& capsule : takes[10].capsules) std::fill (capsule.begin(), capsule.end(), 0.0); } },
             { "azimuth 0, elevation -40 is clipped", [] (auto& takes) { takes[0].capsules[3][100] = 1.0; } },

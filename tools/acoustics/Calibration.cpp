@@ -63,7 +63,7 @@ namespace acoustics
         UnitCalibration result;
         if ((int) recordings.size() < fewestDirections)
         {
-            result.problem = "has " + std::to_string (recordings.size()) + " source directions; at least "
+            result.problem = "the takes have " + std::to_string (recordings.size()) + " source directions; at least "
                            + std::to_string (fewestDirections) + " are needed, above, below and all around the microphone";
             return result;
         }
@@ -92,7 +92,7 @@ namespace acoustics
         UnitCalibration result;
         if (const auto problem = problemWithRecording (capsules, sampleRateHz, shortestDiffuseSeconds); ! problem.empty())
         {
-            result.problem = "the recording " + problem;
+            result.problem = problem;
             return result;
         }
 

@@ -28,7 +28,10 @@ namespace acoustics
 
     struct UnitCalibration
     {
-        std::string problem;  ///< why the recordings were refused; empty on success
+        /** Why the recordings were refused; empty on success. A diffuse recording's
+            reason follows its name ("lasts 1.00 s; ..."); a directional one stands alone,
+            naming the take when one is to blame. */
+        std::string problem;
         CapsuleArray unit;
         std::array<CapsuleUncertainty, ArrayModel::numCapsules> uncertainty {};
     };

@@ -2,7 +2,7 @@
 // the published table (docs/calibration-accuracy.md): for each case the median and the
 // worst unit of each figure, Type 1 at 48 kHz, scored on the unit's true capsules.
 //
-//   corvane_calibration_study [units per case]     (default 10)
+//   corvane_calibration_study [units per case] > docs/calibration-accuracy.md     (default 10)
 
 #include "CalibrationRecordings.h"
 #include "EncoderAccuracy.h"
@@ -132,10 +132,27 @@ int main (int argc, char* argv[])
     };
 
     const auto ideal = summarise (idealAccuracy());
-    std::printf ("Ideal array, built-in Type 1: order 2 >= 0.9 from %s, c2 %.3f at 400 Hz and %.3f at 1 kHz, direction error %.1f deg.\n\n",
+    std::printf ("# Accuracy of calibrated units\n\n"
+                 "Produced by `corvane_calibration_study %d` (tools/acoustics): %d simulated units per case, each drawn at random "
+                 "and never seen by the fit, recorded as a calibration would record them, calibrated with the same code as "
+                 "`corvane-calibrate`, given their own Type 1 set at 48 kHz and scored on their true capsules (480 plane-wave "
+                 "directions, third-octave bands, as `corvane_measure_filters` scores the built-in sets). Each cell is the "
+                 "median / the worst unit.\n\n",
+                 unitsPerCase, unitsPerCase);
+    std::printf ("- Units: *all together* draws every capsule's gain within ±1 dB, pattern a = 0.5 ± 0.05, pointing within 1° "
+                 "and radius 15 ± 0.5 mm, uniformly; *gains ±1 dB* the gain alone; a *perfect unit* is the design.\n"
+                 "- Directional: white noise from 24 directions (every 45° of azimuth at −40°, 0° and +40°), %.0f s each. "
+                 "Diffuse: %.0f s of independent white noise from 64 directions at once. *30 dB SNR*: each capsule adds its own "
+                 "white noise 30 dB below the recording's level.\n"
+                 "- Columns: the lowest band from which order 2 correlates at 0.9 or better up to 4 kHz; order 2's correlation "
+                 "at 400 Hz and 1 kHz; the worst first-order direction error up to 3.2 kHz; how far order 2's correlation falls "
+                 "below the ideal array's in the worst band from 400 Hz up; and the largest change of any order's correlation "
+                 "in any band from the ideal array's with the built-in set (for a perfect unit: what calibrating changed).\n\n",
+                 takeSeconds, diffuseSeconds);
+    std::printf ("For reference, the ideal array with the built-in Type 1 set: order 2 ≥ 0.9 from %s, %.3f at 400 Hz, %.3f at "
+                 "1 kHz, direction error %.1f°.\n\n",
                  hertz (ideal.secondOrderFromHz).c_str(), ideal.secondOrderAt400Hz, ideal.secondOrderAt1kHz, ideal.worstDirectionErrorDegrees);
-    std::printf ("%d units per case; median / worst.\n\n", unitsPerCase);
-    std::printf ("| case | order 2 >= 0.9 from | c2 at 400 Hz | c2 at 1 kHz | direction error to 3.2 kHz (deg) | c2 below the ideal array's, 400 Hz and up | largest change of any correlation from the ideal array's |\n");
+    std::printf ("| Case | Order 2 ≥ 0.9 from | c2 at 400 Hz | c2 at 1 kHz | Direction error to 3.2 kHz (°) | c2 below the ideal array's, 400 Hz up | Largest change from the ideal array's |\n");
     std::printf ("|---|---:|---:|---:|---:|---:|---:|\n");
 
     uint32_t seed = 90001; // no test draws these units

@@ -43,6 +43,9 @@ namespace
             measured.calibration.problem = (input.getFileName() + " " + problem).toStdString();
         else
             measured.calibration = calibrateDiffuse (recording.channels, recording.sampleRateHz);
+
+        if (! measured.calibration.problem.empty() && problem.isEmpty())
+            measured.calibration.problem = (input.getFileName() + " ").toStdString() + measured.calibration.problem;
         return measured;
     }
 
