@@ -42,6 +42,19 @@ namespace
         }
     }
 
+    // Correcting a perfect unit's measurement noise would cost second order below 300 Hz.
+    TEST (DiffuseCalibration, leaves_a_perfect_unit_as_designed)
+    {
+        const auto calibration = calibrateDiffuse (simulateDiffuseField (CapsuleArray::ideal(), 48000.0, shortestDiffuseSeconds, 30.0, 6), 48000.0);
+        ASSERT_EQ (calibration.problem, "");
+        EXPECT_NE (calibration.note, "");
+        for (const auto& capsule : calibration.unit.capsules)
+        {
+            EXPECT_EQ (capsule.gain, 1.0);
+            EXPECT_TRUE (capsule.magnitude.factors.empty());
+        }
+    }
+
     TEST (DiffuseCalibration, refuses_a_recording_too_short_to_average)
     {
         const auto calibration = calibrateDiffuse (simulateDiffuseField (CapsuleArray::ideal(), 48000.0, 1.0, std::nullopt, 5), 48000.0);

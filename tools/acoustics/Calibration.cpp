@@ -22,6 +22,13 @@ namespace acoustics
         // The diffuse gain is the mean over the bands where the field is most diffuse;
         // below the lowest band a room's few modes are not diffuse, so the response is held.
         constexpr double lowestGainHz = 200.0, highestGainHz = 4000.0, lowestResponseHz = 250.0;
+        constexpr int numBlocks = 16;
+
+        // Gains that scatter about equal no more than their errors say chance would (the
+        // sum over capsules of (gain / error)^2 below this) are not corrected: a perfect
+        // unit keeps its built-in set, where correcting noise would cost second order at
+        // low frequencies, which a few hundredths of a decibel already spoil.
+        constexpr double largestChanceSpread = 40.0;
 
         std::string formatted (double value, int decimals)
         {
@@ -101,41 +108,68 @@ namespace acoustics
         std::vector<double> bands;
         for (auto f = lowestResponseHz; f < 0.4 * sampleRateHz; f *= 2.0)
             bands.push_back (f);
-        const auto powers = bandPowers (capsules, sampleRateHz, bands, 1.0);
 
-        result.unit = CapsuleArray::ideal();
-        for (int k = 0; k < numCapsules; ++k)
+        // The recording in equal blocks: their scatter is the estimate's own error.
+        const auto blockLength = capsules.front().size() / numBlocks;
+        std::array<std::vector<double>, numCapsules> levels, blockGains;
+        for (auto& capsuleLevels : levels)
+            capsuleLevels.assign (bands.size(), 0.0);
+
+        for (size_t block = 0; block < (size_t) numBlocks; ++block)
         {
-            // Level against the array's geometric mean, in natural-log amplitude.
-            std::vector<double> logLevels;
-            for (const auto& power : powers)
+            CapsuleSignals part;
+            for (const auto& capsule : capsules)
+                part.emplace_back (capsule.begin() + (std::ptrdiff_t) (block * blockLength),
+                                   capsule.begin() + (std::ptrdiff_t) ((block + 1) * blockLength));
+
+            const auto powers = bandPowers (part, sampleRateHz, bands, 1.0);
+            for (size_t b = 0; b < bands.size(); ++b)
             {
                 double logMean = 0.0;
-                for (const auto p : power)
+                for (const auto p : powers[b])
                     logMean += std::log (std::max (p, 1e-300)) / numCapsules;
-                logLevels.push_back (0.5 * (std::log (std::max (power[(size_t) k], 1e-300)) - logMean));
-            }
 
-            double sum = 0.0, sumOfSquares = 0.0;
-            int count = 0;
-            for (size_t b = 0; b < bands.size(); ++b)
-                if (bands[b] >= lowestGainHz && bands[b] <= highestGainHz)
+                for (size_t k = 0; k < (size_t) numCapsules; ++k)
                 {
-                    sum += logLevels[b];
-                    sumOfSquares += logLevels[b] * logLevels[b];
-                    ++count;
+                    // Level against the array's geometric mean, in natural-log amplitude.
+                    const auto level = 0.5 * (std::log (std::max (powers[b][k], 1e-300)) - logMean);
+                    levels[k][b] += level / numBlocks;
+                    if (b == 0)
+                        blockGains[k].push_back (0.0);
+                    if (bands[b] >= lowestGainHz && bands[b] <= highestGainHz)
+                        blockGains[k].back() += level;
                 }
+            }
+        }
 
-            const auto logGain = sum / count;
-            auto& capsule = result.unit.capsules[(size_t) k];
+        const auto numGainBands = (double) std::count_if (bands.begin(), bands.end(), [] (double f) { return f >= lowestGainHz && f <= highestGainHz; });
+        double spreadAgainstError = 0.0;
+        result.unit = CapsuleArray::ideal();
+        for (size_t k = 0; k < (size_t) numCapsules; ++k)
+        {
+            double sum = 0.0, sumOfSquares = 0.0;
+            for (auto& g : blockGains[k])
+            {
+                g /= numGainBands;
+                sum += g;
+                sumOfSquares += g * g;
+            }
+            const auto logGain = sum / numBlocks;
+            const auto error = std::sqrt (std::max (0.0, (sumOfSquares - numBlocks * logGain * logGain) / (numBlocks - 1)) / numBlocks);
+            result.uncertainty[k] = { 20.0 / std::log (10.0) * error, 0.0, 0.0, 0.0 };
+            spreadAgainstError += std::pow (logGain / std::max (error, 1e-12), 2);
+
+            auto& capsule = result.unit.capsules[k];
             capsule.gain = std::exp (logGain);
             capsule.magnitude.frequenciesHz = bands;
-            for (const auto level : logLevels)
+            for (const auto level : levels[k])
                 capsule.magnitude.factors.push_back (std::exp (level - logGain));
+        }
 
-            // The bands scatter about the gain; their spread over sqrt (count) is its error.
-            const auto spread = std::sqrt (std::max (0.0, sumOfSquares / count - logGain * logGain));
-            result.uncertainty[(size_t) k] = { 20.0 / std::log (10.0) * spread / std::sqrt ((double) count), 0.0, 0.0, 0.0 };
+        if (spreadAgainstError < largestChanceSpread)
+        {
+            result.unit = CapsuleArray::ideal();
+            result.note = "the capsules' gains differ by no more than the measurement's own scatter: the unit is taken as designed";
         }
         return result;
     }

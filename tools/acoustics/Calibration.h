@@ -34,6 +34,7 @@ namespace acoustics
         std::string problem;
         CapsuleArray unit;
         std::array<CapsuleUncertainty, ArrayModel::numCapsules> uncertainty {};
+        std::string note;     ///< what the report should say of the result, if anything
     };
 
     inline constexpr double shortestDirectionalSeconds = 0.5, shortestDiffuseSeconds = 3.0;

@@ -54,6 +54,9 @@ juce::String describeCalibration (const CalibrationOptions& options, const acous
         text << "\n";
     }
 
+    if (! calibration.note.empty())
+        text << "\nNote: " << juce::String (calibration.note) << ".\n";
+
     text << "\nHow it encodes (on the measured model; order-2 correlation; first-order direction error up to 3.2 kHz):\n"
          << juce::String().paddedRight (' ', 28) << "order 2 >= 0.9 from   at 400 Hz   at 1 kHz   direction error\n"
          << figuresLine ("ideal array, built-in set", figures.ideal)
