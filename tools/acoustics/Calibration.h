@@ -5,8 +5,8 @@
 //    capsules' gain, pattern, pointing and radius are fitted (DirectionalFit);
 //  - diffuse: noise arriving from everywhere at once (a reverberant room, many
 //    loudspeakers); every capsule then hears the same power, whatever its place, so
-//    its level against the array's, third octave by third octave, is its gain and
-//    magnitude response. Pattern, pointing and place cannot be seen this way.
+//    its level against the array's, octave by octave, is its gain and magnitude
+//    response. Pattern, pointing and place cannot be seen this way.
 // Recordings that cannot be trusted are refused with the reason.
 
 #include "DirectionalFit.h"
