@@ -10,14 +10,6 @@ namespace
 {
     using namespace acoustics;
 
-    double gainDbAgainstArray (const CapsuleArray& unit, size_t k)
-    {
-        double logMean = 0.0;
-        for (const auto& capsule : unit.capsules)
-            logMean += std::log (capsule.gain) / ArrayModel::numCapsules;
-        return 20.0 / std::log (10.0) * (std::log (unit.capsules[k].gain) - logMean);
-    }
-
     // With the capsules' own noise 30 dB down, as a quiet room gives.
     TEST (DiffuseCalibration, corrects_a_known_gain_spread_to_the_ideal_arrays_accuracy)
     {
@@ -27,7 +19,7 @@ namespace
 
         for (size_t k = 0; k < unit.capsules.size(); ++k)
         {
-            EXPECT_NEAR (gainDbAgainstArray (calibration.unit, k), gainDbAgainstArray (unit, k), 0.1) << "capsule " << k;
+            EXPECT_NEAR (calibration.unit.gainDbAgainstArray ((int) k), unit.gainDbAgainstArray ((int) k), 0.1) << "capsule " << k;
             EXPECT_LT (calibration.uncertainty[k].gainDb, 0.1) << "capsule " << k;
         }
 

@@ -13,14 +13,6 @@ namespace
 
     constexpr double rate = 48000.0, takeSeconds = 0.6;
 
-    double gainDbAgainstArray (const CapsuleArray& unit, size_t k)
-    {
-        double logMean = 0.0;
-        for (const auto& capsule : unit.capsules)
-            logMean += std::log (capsule.gain) / ArrayModel::numCapsules;
-        return 20.0 / std::log (10.0) * (std::log (unit.capsules[k].gain) - logMean);
-    }
-
     TEST (DirectionalCalibration, recovers_each_capsule_of_a_known_unit_within_its_stated_error)
     {
         const auto truth = drawUnit (CapsuleSpread::allTogether(), 2101);
@@ -44,7 +36,7 @@ namespace
                 {
                     return std::abs (difference) <= std::min (tolerance, std::max (4.0 * standardError, 0.1 * tolerance));
                 };
-                EXPECT_TRUE (within (gainDbAgainstArray (calibration.unit, k) - gainDbAgainstArray (truth, k), 0.05, error.gainDb));
+                EXPECT_TRUE (within (calibration.unit.gainDbAgainstArray ((int) k) - truth.gainDbAgainstArray ((int) k), 0.05, error.gainDb));
                 EXPECT_TRUE (within (fitted.omniShare - real.omniShare, 0.005, error.omniShare));
                 EXPECT_TRUE (within (std::acos (std::min (1.0, fitted.axis.dot (real.axis))) / degree, 0.2, error.pointingDegrees));
                 EXPECT_TRUE (within (fitted.radiusMetres - real.radiusMetres, 0.05e-3, error.radiusMetres));

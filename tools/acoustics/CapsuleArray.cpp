@@ -37,6 +37,14 @@ namespace acoustics
         return radiusMetres / ArrayModel::speedOfSoundMetresPerSecond * place.dot (source);
     }
 
+    double CapsuleArray::gainDbAgainstArray (int capsule) const
+    {
+        double logMean = 0.0;
+        for (const auto& c : capsules)
+            logMean += std::log (c.gain) / numCapsules;
+        return 20.0 / std::log (10.0) * (std::log (capsules[(size_t) capsule].gain) - logMean);
+    }
+
     const CapsuleArray& CapsuleArray::ideal()
     {
         static const auto array = []

@@ -57,5 +57,9 @@ namespace acoustics
         {
             return capsules[(size_t) capsule].response (source, frequencyHz);
         }
+
+        /** The capsule's gain against the geometric mean of all eight, in dB: what a
+            measurement that cannot see the array's overall level can tell. */
+        double gainDbAgainstArray (int capsule) const;
     };
 }

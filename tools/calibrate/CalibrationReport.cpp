@@ -9,14 +9,6 @@ namespace
         return juce::String (name).paddedRight (' ', 28) + from.paddedLeft (' ', 9) + juce::String (s.secondOrderAt400Hz, 3).paddedLeft (' ', 11)
              + juce::String (s.secondOrderAt1kHz, 3).paddedLeft (' ', 10) + juce::String (s.worstDirectionErrorDegrees, 1).paddedLeft (' ', 14) + "\n";
     }
-
-    double gainDbAgainstArray (const acoustics::CapsuleArray& unit, size_t k)
-    {
-        double logMean = 0.0;
-        for (const auto& capsule : unit.capsules)
-            logMean += std::log (capsule.gain) / (double) unit.capsules.size();
-        return 20.0 / std::log (10.0) * (std::log (unit.capsules[k].gain) - logMean);
-    }
 }
 
 juce::String describeCalibration (const CalibrationOptions& options, const acoustics::UnitCalibration& calibration,
@@ -38,7 +30,7 @@ juce::String describeCalibration (const CalibrationOptions& options, const acous
         const auto& capsule = calibration.unit.capsules[k];
         const auto& error = calibration.uncertainty[k];
         const auto& design = CapsuleArray::ideal().capsules[k];
-        text << "  capsule " << (int) k + 1 << ": gain " << juce::String (gainDbAgainstArray (calibration.unit, k), 2) << pm
+        text << "  capsule " << (int) k + 1 << ": gain " << juce::String (calibration.unit.gainDbAgainstArray ((int) k), 2) << pm
              << juce::String (error.gainDb, 3) << " dB";
         if (directional)
             text << ", pattern a = " << juce::String (capsule.omniShare, 3) << pm << juce::String (error.omniShare, 4)
