@@ -55,8 +55,9 @@ juce::String describeCalibration (const CalibrationOptions& options, const acous
          << figuresLine ("this unit, built-in set", figures.before)
          << figuresLine ("this unit, its own set", figures.after);
     if (! directional)
-        text << "\nA diffuse measurement corrects gains and responses only; a directional one also\n"
-                "corrects the capsules' patterns, pointing and places.\n";
+        text << "\nA diffuse measurement sees the capsules' gains and responses only, so the figures\n"
+                "above show what those cost and what correcting them regains; the capsules' patterns,\n"
+                "pointing and places, which a directional measurement also corrects, may cost more.\n";
     return text;
 }
 
