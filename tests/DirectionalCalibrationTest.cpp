@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 namespace
 {
     using namespace acoustics;
@@ -40,8 +42,52 @@ namespace
                 EXPECT_TRUE (within (fitted.omniShare - real.omniShare, 0.005, error.omniShare));
                 EXPECT_TRUE (within (std::acos (std::min (1.0, fitted.axis.dot (real.axis))) / degree, 0.2, error.pointingDegrees));
                 EXPECT_TRUE (within (fitted.radiusMetres - real.radiusMetres, 0.05e-3, error.radiusMetres));
+                EXPECT_TRUE (fitted.magnitude.factors.empty()) << "a flat response is no more than chance";
             }
         }
+    }
+
+    // Two capsules tilt their responses (by up to half a decibel, in shapes the fit's
+    // octave points can follow); what a ratio can see of that is recovered: each response
+    // less its mean over the bands and the capsules' mean in each band.
+    TEST (DirectionalCalibration, recovers_the_capsules_magnitude_responses)
+    {
+        auto truth = drawUnit (CapsuleSpread::allTogether(), 2151);
+        truth.capsules[2].magnitude = { { 250.0, 1000.0, 4000.0 }, { 0.97, 1.0, 1.06 } };
+        truth.capsules[5].magnitude = { { 250.0, 4000.0 }, { 1.03, 0.96 } };
+
+        const auto calibration = calibrateDirectional (simulateTurntable (truth, rate, takeSeconds, 30.0, 6), rate);
+        ASSERT_EQ (calibration.problem, "");
+
+        const auto& bands = calibration.unit.capsules[0].magnitude.frequenciesHz;
+        ASSERT_FALSE (bands.empty());
+        const auto centred = [&bands] (const CapsuleArray& unit)
+        {
+            std::vector<std::vector<double>> db (unit.capsules.size(), std::vector<double> (bands.size()));
+            for (size_t k = 0; k < db.size(); ++k)
+                for (size_t b = 0; b < bands.size(); ++b)
+                    db[k][b] = 20.0 * std::log10 (unit.capsules[k].magnitude.at (bands[b]));
+            for (auto& capsule : db)
+            {
+                const auto mean = std::accumulate (capsule.begin(), capsule.end(), 0.0) / (double) capsule.size();
+                for (auto& v : capsule)
+                    v -= mean;
+            }
+            for (size_t b = 0; b < bands.size(); ++b)
+            {
+                double mean = 0.0;
+                for (const auto& capsule : db)
+                    mean += capsule[b] / (double) db.size();
+                for (auto& capsule : db)
+                    capsule[b] -= mean;
+            }
+            return db;
+        };
+
+        const auto fitted = centred (calibration.unit), real = centred (truth);
+        for (size_t k = 0; k < fitted.size(); ++k)
+            for (size_t b = 0; b < bands.size(); ++b)
+                EXPECT_NEAR (fitted[k][b], real[k][b], 0.05) << "capsule " << k << " at " << bands[b] << " Hz";
     }
 
     TEST (DirectionalCalibration, the_fitted_units_set_encodes_a_fresh_unit_as_the_ideal_array_does)

@@ -2,7 +2,7 @@
 
 // A unit's capsules measured from its recordings, two ways:
 //  - directional: sources at known directions (a turntable, 10-30 directions); the
-//    capsules' gain, pattern, pointing and radius are fitted (DirectionalFit);
+//    capsules' gain, pattern, pointing, radius and response are fitted (DirectionalFit);
 //  - diffuse: noise arriving from everywhere at once (a reverberant room, many
 //    loudspeakers); every capsule then hears the same power, whatever its place, so
 //    its level against the array's, octave by octave, is its gain and magnitude

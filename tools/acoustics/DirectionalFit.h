@@ -10,7 +10,11 @@
 // Levenberg-Marquardt (Marquardt's diagonal scaling) on the complex residuals
 // T_kj(f) - M_k(f, d_j), the Jacobian by forward differences. A common gain cannot be
 // seen in a ratio, so one more residual holds the mean log gain at zero: gains are
-// relative to the array. Standard errors come from s^2 (J^T J)^-1 at the solution.
+// relative to the array. Then each capsule's magnitude response is fitted as well, as
+// factors at octave centres from 250 Hz (their mean held at zero, the gain being the
+// level, and in each band their mean over the capsules, which a ratio cannot see),
+// kept only if it explains more than chance would: an F test of the misfit it
+// removes. Standard errors come from s^2 (J^T J)^-1 at the solution.
 
 #include "CapsuleArray.h"
 #include "CapsuleSpectra.h"

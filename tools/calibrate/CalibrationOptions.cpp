@@ -70,7 +70,7 @@ juce::String calibrationUsage()
            "               with onsets share one file, each source sounding from its onset\n"
            "               to the next. At least 8 directions, above, below and around (a\n"
            "               turntable at 10-30 positions): fits each capsule's gain, pattern,\n"
-           "               pointing and place.\n"
+           "               pointing, place and magnitude response.\n"
            "\n"
            "Writes NAME.wav (the 64-channel set: load it as \"Custom\" in Corvane Converter,\n"
            "or give it to corvane-convert --filter), NAME-report.txt and NAME-report.png.\n"

@@ -37,7 +37,7 @@ juce::String describeCalibration (const CalibrationOptions& options, const acous
                  << ", pointing " << juce::String (std::acos (juce::jmin (1.0, capsule.axis.dot (design.axis))) / degree, 2) << pm
                  << juce::String (error.pointingDegrees, 2) << " deg off its design"
                  << ", radius " << juce::String (capsule.radiusMetres * 1000.0, 2) << pm << juce::String (error.radiusMetres * 1000.0, 3) << " mm";
-        else if (! capsule.magnitude.factors.empty())
+        if (! capsule.magnitude.factors.empty())
         {
             const auto [low, high] = std::minmax_element (capsule.magnitude.factors.begin(), capsule.magnitude.factors.end());
             text << ", response within " << juce::String (20.0 * std::log10 (*low), 2) << " to +"
