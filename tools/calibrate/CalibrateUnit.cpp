@@ -38,14 +38,14 @@ namespace
         MeasuredUnit measured;
         const auto recording = readCalibrationRecording (input);
         measured.sampleRateHz = recording.sampleRateHz;
-        auto problem = recording.problem.isNotEmpty() ? recording.problem : rateProblem (recording.sampleRateHz);
-        if (problem.isNotEmpty())
-            measured.calibration.problem = (input.getFileName() + " " + problem).toStdString();
-        else
+        const auto problem = recording.problem.isNotEmpty() ? recording.problem : rateProblem (recording.sampleRateHz);
+        if (problem.isEmpty())
             measured.calibration = calibrateDiffuse (recording.channels, recording.sampleRateHz);
+        else
+            measured.calibration.problem = problem.toStdString();
 
-        if (! measured.calibration.problem.empty() && problem.isEmpty())
-            measured.calibration.problem = (input.getFileName() + " ").toStdString() + measured.calibration.problem;
+        if (! measured.calibration.problem.empty())
+            measured.calibration.problem = input.getFileName().toStdString() + " " + measured.calibration.problem;
         return measured;
     }
 
