@@ -1,4 +1,5 @@
 #include "ArrayModel.h"
+#include "CapsuleArray.h"
 
 namespace acoustics
 {
@@ -45,17 +46,9 @@ namespace acoustics
         return Direction::fromDegrees (azimuth, upper ? ringElevationDegrees : -ringElevationDegrees);
     }
 
-    double ArrayModel::capsuleLeadSeconds (int capsule, const Direction& source)
-    {
-        return radiusMetres / speedOfSoundMetresPerSecond * capsuleDirection (capsule).dot (source);
-    }
-
     Complex ArrayModel::capsuleResponse (int capsule, const Direction& source, double frequencyHz)
     {
-        const auto cosine = capsuleDirection (capsule).dot (source);
-        const auto gain = cardioidOmniShare + (1.0 - cardioidOmniShare) * cosine;
-        const auto phase = 2.0 * pi * frequencyHz * capsuleLeadSeconds (capsule, source);
-        return gain * std::polar (1.0, phase);
+        return CapsuleArray::ideal().response (capsule, source, frequencyHz);
     }
 
     Complex ArrayModel::orderResponse (int order, double frequencyHz)

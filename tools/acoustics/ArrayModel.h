@@ -36,11 +36,8 @@ namespace acoustics
         static Direction capsuleDirection (int capsule);
 
         /** The capsule's response to a unit plane wave from `source` at `frequencyHz`,
-            relative to the wave at the array centre. */
+            relative to the wave at the array centre (CapsuleArray::ideal()'s). */
         static Complex capsuleResponse (int capsule, const Direction& source, double frequencyHz);
-
-        /** The capsule's lead over the array centre for a wave from `source`, in seconds. */
-        static double capsuleLeadSeconds (int capsule, const Direction& source);
 
         /** (2n + 1) b_n(kr): the order-n part of every capsule's response. */
         static Complex orderResponse (int order, double frequencyHz);

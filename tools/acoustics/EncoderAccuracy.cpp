@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace acoustics
 {
@@ -21,7 +22,8 @@ namespace acoustics
         /** The encoded channels (rows) for each grid direction at one frequency. */
         std::vector<std::array<Complex, EncoderDesign::numRows>> encodeGrid (const std::vector<std::vector<double>>& filters,
                                                                               const std::vector<Direction>& grid,
-                                                                              double frequencyHz, int sampleRateHz)
+                                                                              double frequencyHz, int sampleRateHz,
+                                                                              const CapsuleArray& unit)
         {
             std::array<std::array<Complex, ArrayModel::numCapsules>, EncoderDesign::numRows> response {};
             const auto omega = 2.0 * pi * frequencyHz / sampleRateHz;
@@ -41,7 +43,7 @@ namespace acoustics
             {
                 std::array<Complex, ArrayModel::numCapsules> capsules;
                 for (int k = 0; k < ArrayModel::numCapsules; ++k)
-                    capsules[(size_t) k] = ArrayModel::capsuleResponse (k, grid[q], frequencyHz);
+                    capsules[(size_t) k] = unit.response (k, grid[q], frequencyHz);
 
                 for (size_t row = 0; row < (size_t) EncoderDesign::numRows; ++row)
                     for (size_t k = 0; k < capsules.size(); ++k)
@@ -106,7 +108,8 @@ namespace acoustics
         }
     }
 
-    EncoderAccuracy measureEncoder (const std::vector<std::vector<double>>& filters, int sampleRateHz)
+    EncoderAccuracy measureEncoder (const std::vector<std::vector<double>>& filters, int sampleRateHz,
+                                    const CapsuleArray& unit)
     {
         const auto grid = fibonacciSphere (numGridDirections);
 
@@ -116,7 +119,7 @@ namespace acoustics
             if (f < 0.45 * sampleRateHz)
             {
                 frequencies.push_back (f);
-                encoded.push_back (encodeGrid (filters, grid, f, sampleRateHz));
+                encoded.push_back (encodeGrid (filters, grid, f, sampleRateHz, unit));
             }
 
         // The common delay that best aligns the first order below spatial aliasing.
@@ -138,5 +141,32 @@ namespace acoustics
         for (size_t i = 0; i < frequencies.size(); ++i)
             result.bands.push_back (score (encoded[i], grid, frequencies[i], bestDelay));
         return result;
+    }
+
+    AccuracySummary summarise (const EncoderAccuracy& accuracy)
+    {
+        // Band centres are 1 kHz times powers of 2^(1/3): these sit within a few hertz.
+        const auto near = [] (double f, double target) { return std::abs (f / target - 1.0) < 0.02; };
+
+        AccuracySummary summary { std::numeric_limits<double>::infinity(), 0.0, 0.0, 0.0 };
+        for (auto band = accuracy.bands.rbegin(); band != accuracy.bands.rend(); ++band)
+        {
+            if (band->frequencyHz > 4000.0)
+                continue;
+            if (band->correlation[2] < 0.9)
+                break;
+            summary.secondOrderFromHz = band->frequencyHz;
+        }
+
+        for (const auto& band : accuracy.bands)
+        {
+            if (near (band.frequencyHz, 400.0))
+                summary.secondOrderAt400Hz = band.correlation[2];
+            if (near (band.frequencyHz, 1000.0))
+                summary.secondOrderAt1kHz = band.correlation[2];
+            if (band.frequencyHz < 3200.0)
+                summary.worstDirectionErrorDegrees = std::max (summary.worstDirectionErrorDegrees, band.maxDirectionErrorDegrees);
+        }
+        return summary;
     }
 }

@@ -7,7 +7,7 @@
 //  - the first-order direction error of the intensity vector Re(W* (X, Y, Z)), in degrees.
 // A common delay (the filters' latency) is aligned before scoring and reported.
 
-#include "ArrayModel.h"
+#include "CapsuleArray.h"
 
 #include <vector>
 
@@ -27,6 +27,20 @@ namespace acoustics
         std::vector<BandAccuracy> bands; ///< third-octave centres from 50 Hz to 20 kHz
     };
 
-    /** Measures `filters` (64, index row + 8 x capsule) at `sampleRateHz`. */
-    EncoderAccuracy measureEncoder (const std::vector<std::vector<double>>& filters, int sampleRateHz);
+    /** Measures `filters` (64, index row + 8 x capsule) at `sampleRateHz` on the
+        microphone `unit`. */
+    EncoderAccuracy measureEncoder (const std::vector<std::vector<double>>& filters, int sampleRateHz,
+                                    const CapsuleArray& unit = CapsuleArray::ideal());
+
+    /** The few figures by which a set on a unit is judged. */
+    struct AccuracySummary
+    {
+        /** The lowest band from which order 2 correlates at 0.9 or better all the way up
+            to 4 kHz; infinite when it never does. */
+        double secondOrderFromHz;
+        double secondOrderAt400Hz, secondOrderAt1kHz;  ///< correlation of order 2
+        double worstDirectionErrorDegrees;             ///< first order, bands up to 3.2 kHz
+    };
+
+    AccuracySummary summarise (const EncoderAccuracy& accuracy);
 }

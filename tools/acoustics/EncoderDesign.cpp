@@ -145,10 +145,35 @@ namespace acoustics
         }
     }
 
+    std::vector<double> EncoderDesign::truncatedImpulseResponse (const std::vector<Complex>& halfSpectrum, int taps)
+    {
+        const auto fftSize = 2 * (halfSpectrum.size() - 1);
+        std::vector<Complex> spectrum (fftSize);
+        for (size_t bin = 0; bin < halfSpectrum.size(); ++bin)
+        {
+            // DC and Nyquist are real, the rest mirrored, so the response is real.
+            const auto edge = bin == 0 || bin == fftSize / 2;
+            spectrum[bin] = edge ? Complex (halfSpectrum[bin].real(), 0.0) : halfSpectrum[bin];
+            if (! edge)
+                spectrum[fftSize - bin] = std::conj (halfSpectrum[bin]);
+        }
+
+        fft (spectrum, true);
+
+        const auto fadeLength = taps / 4;
+        std::vector<double> response ((size_t) taps);
+        for (int t = 0; t < taps; ++t)
+        {
+            const auto intoFade = t - (taps - fadeLength);
+            const auto window = intoFade < 0 ? 1.0 : 0.5 * (1.0 + std::cos (pi * (intoFade + 1) / (double) fadeLength));
+            response[(size_t) t] = spectrum[(size_t) t].real() * window;
+        }
+        return response;
+    }
+
     std::vector<std::vector<double>> EncoderDesign::designFilterSet (FilterType type, int sampleRateHz, int taps)
     {
         const auto fftSize = nextPowerOfTwo ((size_t) std::max (8 * taps, 16384));
-        const auto fadeLength = taps / 4;
 
         // One impulse response per order.
         std::array<std::vector<double>, 3> perOrder;
@@ -157,31 +182,14 @@ namespace acoustics
             static const DiffuseResponseTable diffuseTables[] = { DiffuseResponseTable (0), DiffuseResponseTable (1), DiffuseResponseTable (2) };
             const auto& diffuse = diffuseTables[order];
 
-            std::vector<Complex> spectrum (fftSize);
-            for (size_t bin = 0; bin <= fftSize / 2; ++bin)
+            std::vector<Complex> halfSpectrum (fftSize / 2 + 1);
+            for (size_t bin = 0; bin < halfSpectrum.size(); ++bin)
             {
                 const auto f = (double) bin * sampleRateHz / (double) fftSize;
-                auto value = radialEqualisation (order, f, diffuse.at (f), maxGainDb (type, order))
-                           * std::polar (1.0, -2.0 * pi * f * modellingDelaySeconds);
-
-                if (bin == 0 || bin == fftSize / 2)
-                    value = Complex (value.real(), 0.0);
-
-                spectrum[bin] = value;
-                if (bin != 0 && bin != fftSize / 2)
-                    spectrum[fftSize - bin] = std::conj (value);
+                halfSpectrum[bin] = radialEqualisation (order, f, diffuse.at (f), maxGainDb (type, order))
+                                  * std::polar (1.0, -2.0 * pi * f * modellingDelaySeconds);
             }
-
-            fft (spectrum, true);
-
-            auto& response = perOrder[(size_t) order];
-            response.resize ((size_t) taps);
-            for (int t = 0; t < taps; ++t)
-            {
-                const auto intoFade = t - (taps - fadeLength);
-                const auto window = intoFade < 0 ? 1.0 : 0.5 * (1.0 + std::cos (pi * (intoFade + 1) / (double) fadeLength));
-                response[(size_t) t] = spectrum[(size_t) t].real() * window;
-            }
+            perOrder[(size_t) order] = truncatedImpulseResponse (halfSpectrum, taps);
         }
 
         const auto encoder = encoderMatrix();

@@ -63,6 +63,10 @@ namespace acoustics
         /** Taps per filter at a supported rate (1023, 1024, 2021, 2180, 4396), else 0. */
         static int tapsForRate (int sampleRateHz);
 
+        /** The first `taps` of the impulse response whose spectrum (bins 0 ... N/2 of an
+            N-point FFT, N a power of two) is `halfSpectrum`, faded out over the last quarter. */
+        static std::vector<double> truncatedImpulseResponse (const std::vector<Complex>& halfSpectrum, int taps);
+
         /** The 64 filters of a set, index row + 8 x capsule, `taps` long each. */
         static std::vector<std::vector<double>> designFilterSet (FilterType type, int sampleRateHz, int taps);
 

@@ -1,12 +1,15 @@
 #include "PlaneWaveSimulator.h"
 #include "Fft.h"
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace acoustics
 {
     std::vector<std::vector<double>> renderPlaneWaves (const std::vector<PlaneWave>& waves,
-                                                       int numSamples, double sampleRateHz)
+                                                       int numSamples, double sampleRateHz,
+                                                       const CapsuleArray& unit)
     {
         // The largest lead or lag is r / c, well under a millisecond; pad generously.
         const auto padding = (size_t) std::ceil (0.002 * sampleRateHz);
@@ -22,15 +25,28 @@ namespace acoustics
             fft (spectrum, false);
 
             for (int k = 0; k < ArrayModel::numCapsules; ++k)
+            {
+                const auto& capsule = unit.capsules[(size_t) k];
+                const auto binHz = sampleRateHz / (double) fftSize;
+                const auto lead = capsule.leadSeconds (wave.from);
+
+                // The lead's phase turns by a fixed step from bin to bin; stepping it is far
+                // cheaper than a sine and cosine per bin, and exact values every so often
+                // keep the rounding from adding up.
+                const auto step = std::polar (1.0, 2.0 * pi * binHz * lead);
+                Complex phase;
                 for (size_t bin = 0; bin < fftSize; ++bin)
                 {
                     // Negative frequencies above the Nyquist bin, so the output stays real.
-                    const auto signedBin = bin <= fftSize / 2 ? (double) bin : (double) bin - (double) fftSize;
-                    auto response = ArrayModel::capsuleResponse (k, wave.from, signedBin * sampleRateHz / (double) fftSize);
+                    const auto f = (bin <= fftSize / 2 ? (double) bin : (double) bin - (double) fftSize) * binHz;
+                    phase = (bin % 1024 == 0 || bin == fftSize / 2 + 1) ? std::polar (1.0, 2.0 * pi * f * lead) : phase * step;
+
+                    auto response = capsule.gainTowards (wave.from, f) * phase;
                     if (bin == fftSize / 2)
                         response = Complex (response.real(), 0.0);
                     capsuleSpectra[(size_t) k][bin] += spectrum[bin] * response;
                 }
+            }
         }
 
         std::vector<std::vector<double>> capsules (ArrayModel::numCapsules, std::vector<double> ((size_t) numSamples));
@@ -42,5 +58,40 @@ namespace acoustics
                 capsules[(size_t) k][i] = spectrum[i + padding].real();
         }
         return capsules;
+    }
+
+    void addCapsuleNoise (std::vector<std::vector<double>>& capsules, double signalToNoiseDb, uint32_t seed)
+    {
+        double energy = 0.0;
+        size_t count = 0;
+        for (const auto& capsule : capsules)
+        {
+            for (const auto x : capsule)
+                energy += x * x;
+            count += capsule.size();
+        }
+
+        const auto noiseRms = std::sqrt (energy / (double) std::max<size_t> (count, 1)) * std::pow (10.0, -signalToNoiseDb / 20.0);
+        std::mt19937 random (seed);
+        std::normal_distribution<double> noise (0.0, noiseRms);
+        for (auto& capsule : capsules)
+            for (auto& x : capsule)
+                x += noise (random);
+    }
+
+    std::vector<PlaneWave> diffuseNoise (int numWaves, int numSamples, double rms, uint32_t seed)
+    {
+        std::mt19937 random (seed);
+        std::normal_distribution<double> noise (0.0, rms);
+
+        std::vector<PlaneWave> waves;
+        for (const auto& from : fibonacciSphere (numWaves))
+        {
+            PlaneWave wave { from, std::vector<double> ((size_t) numSamples) };
+            for (auto& x : wave.signal)
+                x = noise (random);
+            waves.push_back (std::move (wave));
+        }
+        return waves;
     }
 }
