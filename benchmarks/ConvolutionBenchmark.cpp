@@ -2,8 +2,10 @@
 // on the same 8 x 8 matrix of a built-in filter set, measured side by side in one run.
 //
 // For each rate and block: CPU time of all threads (user + system) per second of audio,
-// in ms (1000 = one core), and the worst single block as a share of its deadline; the
-// minimum of five runs. Both engines are paced in real time, as a host drives them: a
+// in ms (1000 = one core), and the worst single block (and the 99.9th percentile) as a
+// share of its deadline, beside the same figures for steady arithmetic of our mean cost
+// (what the machine's own hiccups make of a block that never varies); the minimum of
+// five runs. Both engines are paced in real time, as a host drives them: a
 // block every block's duration, zita-convolver's helper threads working in the
 // background as it is designed to. What the pacing itself costs the calling thread
 // (waking up thousands of times a second) is left out for both: see measure().
@@ -19,16 +21,32 @@
 
 #include <zita-convolver.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <functional>
 #include <string>
 #include <cstdio>
 #include <ctime>
 #include <sys/resource.h>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 
 namespace
 {
+    // As a host runs its audio thread and zita-convolver's helpers, where the system lets
+    // us: real-time scheduling, the helpers below the caller.
+    constexpr int callerPriority = 70, helperPriority = 60;
+    bool realTimeScheduling = false;
+
+    bool scheduleCallerInRealTime()
+    {
+        sched_param parameters {};
+        parameters.sched_priority = callerPriority;
+        return pthread_setschedparam (pthread_self(), SCHED_FIFO, &parameters) == 0;
+    }
+
     double seconds (const timeval& t) { return (double) t.tv_sec + 1e-6 * (double) t.tv_usec; }
 
     /** CPU time (user + system) of all threads of the process, or of the calling one. */
@@ -50,6 +68,7 @@ namespace
     {
         double cpuMsPerSecond = 1e9;  ///< CPU time of all threads per second of audio
         double worstBlockShare = 1e9; ///< the slowest block over its deadline
+        double rareBlockShare = 1e9;  ///< the 99.9th percentile block over its deadline
         int lateCycles = 0;           ///< cycles in which the engine said it fell behind
     };
 
@@ -67,7 +86,8 @@ namespace
         const auto deadline = std::chrono::duration<double> (blockSize / rate);
         for (int run = 0; run < 5; ++run)
         {
-            auto worst = 0.0, insideCalls = 0.0;
+            auto insideCalls = 0.0;
+            std::vector<double> blockSeconds ((size_t) numBlocks);
             const auto otherThreadsAtStart = cpuSeconds (RUSAGE_SELF) - cpuSeconds (RUSAGE_THREAD);
             auto due = Clock::now();
             for (int b = 0; b < numBlocks; ++b)
@@ -76,13 +96,15 @@ namespace
                 const auto startCpu = threadCpuSeconds();
                 best.lateCycles += processBlock() ? 1 : 0;
                 insideCalls += threadCpuSeconds() - startCpu;
-                worst = std::max (worst, std::chrono::duration<double> (Clock::now() - start).count());
+                blockSeconds[(size_t) b] = std::chrono::duration<double> (Clock::now() - start).count();
                 due += std::chrono::duration_cast<Clock::duration> (deadline);
                 std::this_thread::sleep_until (due);
             }
             const auto otherThreads = cpuSeconds (RUSAGE_SELF) - cpuSeconds (RUSAGE_THREAD) - otherThreadsAtStart;
             best.cpuMsPerSecond = std::min (best.cpuMsPerSecond, 1000.0 * (insideCalls + otherThreads) / (numBlocks * deadline.count()));
-            best.worstBlockShare = std::min (best.worstBlockShare, worst / deadline.count());
+            std::sort (blockSeconds.begin(), blockSeconds.end());
+            best.worstBlockShare = std::min (best.worstBlockShare, blockSeconds.back() / deadline.count());
+            best.rareBlockShare = std::min (best.rareBlockShare, blockSeconds[blockSeconds.size() * 999 / 1000] / deadline.count());
         }
         return best;
     }
@@ -122,6 +144,26 @@ namespace
         return measure (rate, blockSize, seconds, [&] { convolver.process (in.data(), 8, out.data(), blockSize); return false; });
     }
 
+    /** The same pacing around a fixed piece of arithmetic that takes `secondsPerBlock` on
+        average: how far this machine alone (its scheduler, a virtual machine's host) spreads
+        block times that never vary, the yardstick for the engines' worst blocks. */
+    Measurement steadyWork (double rate, int blockSize, double seconds, double secondsPerBlock)
+    {
+        volatile float sink = 0.0f;
+        const auto spin = [&sink] (long iterations)
+        {
+            auto value = 1.0f;
+            for (long i = 0; i < iterations; ++i)
+                value = value * 0.999999f + 1e-7f;
+            sink = value;
+        };
+
+        const auto startCpu = threadCpuSeconds();
+        spin (10000000);
+        const auto iterations = (long) (secondsPerBlock / ((threadCpuSeconds() - startCpu) / 10000000.0));
+        return measure (rate, blockSize, seconds, [&] { spin (iterations); return false; });
+    }
+
     /** zita-convolver as its own documentation sets it up for a fixed block: partitions
         from the block (at least its minimum, 64) to 8192, density 0.5. */
     Measurement zita (const MatrixConvolver::FilterMatrix& filters, double rate, int blockSize, double seconds, int& latency)
@@ -145,7 +187,10 @@ namespace
 
         // start_process returns before its helper threads run: let them start and go idle
         // first, or their first cycles fall into the timing and the output is out of step.
-        convolver.start_process (0, 0);
+        if (realTimeScheduling)
+            convolver.start_process (helperPriority, SCHED_FIFO);
+        else
+            convolver.start_process (0, 0);
         std::this_thread::sleep_for (std::chrono::milliseconds (200));
 
         const auto input = noise (blockSize);
@@ -185,14 +230,16 @@ namespace
 int main (int argc, char* argv[])
 {
     const auto seconds = argc > 1 ? std::atof (argv[1]) : 1.0;
+    realTimeScheduling = scheduleCallerInRealTime();
     const auto onlyRate = argc > 3 ? std::atoi (argv[2]) : 0;
     const auto onlyBlock = argc > 3 ? std::atoi (argv[3]) : 0;
 
     std::printf ("CPU time of all threads per second of audio (ms; 1000 = one core), paced in real time, minimum of\n"
-                 "5 runs of %.1f s, without the caller's waking up; worst block as a share of its deadline.\n"
-                 "Ours adds no latency.\n\n", seconds);
-    std::printf ("| rate | taps | block | ours ms/s | zita ms/s | ours / zita | ours worst block | zita worst block | zita latency | zita late cycles | our partitions |\n");
-    std::printf ("|---|---|---|---|---|---|---|---|---|---|---|\n");
+                 "5 runs of %.1f s, without the caller's waking up; worst block (and the 99.9th percentile) as a share\n"
+                 "of its deadline. Ours adds no latency. Scheduling: %s.\n\n", seconds,
+                 realTimeScheduling ? "real time (the caller at 70, zita-convolver's helpers from 60 down)" : "normal (real time not permitted)");
+    std::printf ("| rate | taps | block | ours ms/s | zita ms/s | ours / zita | ours worst block (99.9 %%) | zita worst block (99.9 %%) | steady work, our mean: worst (99.9 %%) | zita latency | zita late cycles | our partitions |\n");
+    std::printf ("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
 
     for (const auto rate : { 48000, 192000 })
     {
@@ -215,9 +262,12 @@ int main (int argc, char* argv[])
             int latency = 0;
             const auto a = ours (*set.filters, rate, block, seconds);
             const auto z = zita (*set.filters, rate, block, seconds, latency);
-            std::printf ("| %d | %d | %d | %.1f | %.1f | %.2f | %.0f %% | %.0f %% | %d | %d | %s |\n", rate, taps, block,
+            const auto steady = steadyWork (rate, block, seconds, a.cpuMsPerSecond / 1000.0 * block / rate);
+            std::printf ("| %d | %d | %d | %.1f | %.1f | %.2f | %.0f %% (%.0f %%) | %.0f %% (%.0f %%) | %.0f %% (%.0f %%) | %d | %d | %s |\n", rate, taps, block,
                          a.cpuMsPerSecond, z.cpuMsPerSecond, a.cpuMsPerSecond / z.cpuMsPerSecond,
-                         100.0 * a.worstBlockShare, 100.0 * z.worstBlockShare, latency, z.lateCycles,
+                         100.0 * a.worstBlockShare, 100.0 * a.rareBlockShare, 100.0 * z.worstBlockShare, 100.0 * z.rareBlockShare,
+                         100.0 * steady.worstBlockShare, 100.0 * steady.rareBlockShare,
+                         latency, z.lateCycles,
                          describePlan (block, taps).c_str());
             std::fflush (stdout);
         }

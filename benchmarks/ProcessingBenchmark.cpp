@@ -11,6 +11,8 @@
 #include "support/ProcessorHarness.h"
 #include "support/TestSignals.h"
 
+#include "RealFft.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -107,6 +109,7 @@ namespace
                 sample = random.nextDouble() * 0.2 - 0.1;
         acoustics::writeWav32 (take.getFullPathName().toStdString(), (int) sampleRate, capsules);
 
+        RealFft::setPlanning (RealFft::Planning::estimated); // as corvane-convert plans
         ConversionOptions options;
         options.force = true;
         options.parameterValues[ParameterIds::output] = (float) state.range (0);
