@@ -3,7 +3,8 @@
 # --prefix: every file is where Linux looks for it and nothing lands outside the prefix;
 # hosts find the installed plug-ins (lv2ls through LV2_PATH, the VST3 loaded through
 # JUCE's hosting), the menu entries validate and name a command and an icon that are
-# installed, and the manual page documents every option of corvane-convert's --help.
+# installed, and the manual pages document every option of corvane-convert's and
+# corvane-calibrate's --help.
 #   install-puts-every-file-in-place.sh <cmake> <build dir> <corvane_load_plugin> <LV2 URI>
 set -euo pipefail
 cmake=$1
@@ -21,6 +22,7 @@ expected_files() {
 bin/corvane-converter
 bin/corvane-control
 bin/corvane-convert
+bin/corvane-calibrate
 lib/vst3/CorvaneConverter.vst3/Contents/x86_64-linux/CorvaneConverter.so
 lib/lv2/CorvaneConverter.lv2/libCorvaneConverter.so
 lib/lv2/CorvaneConverter.lv2/manifest.ttl
@@ -34,6 +36,7 @@ share/doc/corvane/LICENSE
 share/doc/corvane/copyright
 share/doc/corvane/changelog.gz
 share/man/man1/corvane-convert.1.gz
+share/man/man1/corvane-calibrate.1.gz
 share/man/man1/corvane-converter.1.gz
 share/man/man1/corvane-control.1.gz
 FILES
@@ -87,11 +90,13 @@ echo "lv2ls lists $uri"
 cat "$work/vst3.log"
 grep -q "^name: Corvane Converter$" "$work/vst3.log" || fail "the installed VST3 is not the Corvane Converter"
 
-page=$(zcat "$installed/share/man/man1/corvane-convert.1.gz" | sed 's/\\-/-/g')
-for option in $("$installed/bin/corvane-convert" --help | grep -o -- '^ *--[a-z-]*'); do
-  grep -q -- "$option" <<<"$page" || fail "the manual page leaves out $option"
+for command in corvane-convert corvane-calibrate; do
+  page=$(zcat "$installed/share/man/man1/$command.1.gz" | sed 's/\\-/-/g')
+  for option in $("$installed/bin/$command" --help | grep -o -- '^ *--[a-z-]*'); do
+    grep -q -- "$option" <<<"$page" || fail "the manual page of $command leaves out $option"
+  done
 done
-echo "the manual page documents every option"
+echo "the manual pages document every option"
 
 # A prefix given at install time.
 DESTDIR=$work/opt "$cmake" --install "$build" --prefix /opt/corvane > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install --prefix failed"; }
