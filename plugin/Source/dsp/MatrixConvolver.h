@@ -22,9 +22,9 @@
     Filters are handed over with load() and prepared (resampled to the processing rate,
     partitioned, transformed) on the convolver's one background thread; the audio thread
     lets a new engine hear the input for a filter length, then cross-fades to it over
-    50 ms. Before any load every path passes its input through unchanged. The owner may give that thread more
-    work of the same kind (reading filter files): it runs before each look for new filters,
-    at least every 50 ms.
+    50 ms. Before any load every path passes its input through unchanged. The owner may
+    give that thread more work of the same kind (reading filter files): it runs before
+    each look for new filters, at least every 50 ms.
 
     Threading: process and reset belong to the audio thread and never lock, wait or
     allocate. load allocates and wakes the loader (an instant inside the loader's wake-up
