@@ -181,7 +181,7 @@ private:
     juce::RangedAudioParameter& filterParameter;
 
     CompensationFilterBank filterBank;
-    std::optional<FilterChoice> requestedFilterSource; // audio thread: the set last asked of the filter bank
+    std::optional<FilterChoice> requestedFilterSource; // audio thread and prepareToPlay (never at once): the set last asked of the filter bank
 
     SoundFieldRotation rotation;
     VirtualMicrophonePair virtualMicrophones;
