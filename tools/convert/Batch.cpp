@@ -1,6 +1,7 @@
 #include "Batch.h"
 #include "OfflineConverter.h"
 
+#include <condition_variable>
 #include <thread>
 
 namespace
@@ -62,6 +63,8 @@ int runBatch (const std::vector<BatchJob>& jobs, int numThreads, const std::func
 {
     std::atomic<int> converted { 0 };
     std::mutex reporting;
+    std::condition_variable jobFinished;
+    auto remaining = jobs.size(); // guarded by reporting
     {
         juce::ThreadPool pool (numThreads);
         for (const auto& job : jobs)
@@ -86,12 +89,15 @@ int runBatch (const std::vector<BatchJob>& jobs, int numThreads, const std::func
                     ++converted;
                 const std::lock_guard lock (reporting);
                 finished (job, outcome);
+                --remaining;
+                jobFinished.notify_all();
             });
         }
 
-        // The pool's destructor would give running jobs only seconds.
-        while (pool.getNumJobs() > 0)
-            juce::Thread::sleep (20);
+        // The pool's destructor would give running jobs only seconds; and the last result
+        // is reported the moment it is done, not at the next look.
+        std::unique_lock lock (reporting);
+        jobFinished.wait (lock, [&] { return remaining == 0; });
     }
     return converted.load();
 }
