@@ -53,30 +53,58 @@ namespace
             at (y + stride + bin + v * lanes) = imaginary[v];
         }
     }
-}
 
-#if defined(__x86_64__) && ! defined(__clang__)
- // One build for every x86-64 processor, the fastest code for the one it runs on.
- __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
-#endif
-void addSpectralProducts (float* y, const float* const* x, const float* const* h, int numTerms, int stride) noexcept
-{
     // stride is a multiple of eight (RealFft::alignment). Four vectors at a time, and the
     // rest in one go: a lone vector would wait on each term's sum before the next.
-    int bin = 0;
-    for (; stride - bin > 6 * lanes; bin += 4 * lanes)
-        addProductsOfBins<4> (y, x, h, numTerms, stride, bin);
-
-    switch ((stride - bin) / lanes)
+    __attribute__ ((always_inline)) inline void addAllBins (float* y, const float* const* x, const float* const* h, int numTerms, int stride) noexcept
     {
-        case 6: addProductsOfBins<6> (y, x, h, numTerms, stride, bin); break;
-        case 5: addProductsOfBins<5> (y, x, h, numTerms, stride, bin); break;
-        case 4: addProductsOfBins<4> (y, x, h, numTerms, stride, bin); break;
-        case 3: addProductsOfBins<3> (y, x, h, numTerms, stride, bin); break;
-        case 2: addProductsOfBins<2> (y, x, h, numTerms, stride, bin); break;
-        case 1: addProductsOfBins<1> (y, x, h, numTerms, stride, bin); break;
-        default: break;
+        int bin = 0;
+        for (; stride - bin > 6 * lanes; bin += 4 * lanes)
+            addProductsOfBins<4> (y, x, h, numTerms, stride, bin);
+
+        switch ((stride - bin) / lanes)
+        {
+            case 6: addProductsOfBins<6> (y, x, h, numTerms, stride, bin); break;
+            case 5: addProductsOfBins<5> (y, x, h, numTerms, stride, bin); break;
+            case 4: addProductsOfBins<4> (y, x, h, numTerms, stride, bin); break;
+            case 3: addProductsOfBins<3> (y, x, h, numTerms, stride, bin); break;
+            case 2: addProductsOfBins<2> (y, x, h, numTerms, stride, bin); break;
+            case 1: addProductsOfBins<1> (y, x, h, numTerms, stride, bin); break;
+            default: break;
+        }
     }
+
+    void addOnAnyProcessor (float* y, const float* const* x, const float* const* h, int numTerms, int stride) noexcept
+    {
+        addAllBins (y, x, h, numTerms, stride);
+    }
+
+   #if defined(__x86_64__)
+    // One build for every x86-64 processor, AVX2 and fused multiply-adds where the
+    // processor has them. Chosen once, before main, by a plain function pointer (an ifunc
+    // would be resolved before a sanitizer's runtime is up).
+    __attribute__ ((target ("avx2,fma"))) void addWithAvx2 (float* y, const float* const* x, const float* const* h, int numTerms, int stride) noexcept
+    {
+        addAllBins (y, x, h, numTerms, stride);
+    }
+
+    using Kernel = void (*) (float*, const float* const*, const float* const*, int, int) noexcept;
+
+    Kernel fastestKernel() noexcept
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? addWithAvx2 : addOnAnyProcessor;
+    }
+
+    const Kernel kernel = fastestKernel();
+   #else
+    constexpr auto kernel = addOnAnyProcessor;
+   #endif
+}
+
+void addSpectralProducts (float* y, const float* const* x, const float* const* h, int numTerms, int stride) noexcept
+{
+    kernel (y, x, h, numTerms, stride);
 }
 
 #else
