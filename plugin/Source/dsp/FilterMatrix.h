@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <array>
 
 /** Eight inputs, eight outputs: filters[row][input], one channel each, any lengths. Output
@@ -12,5 +13,12 @@ namespace filtermatrix
     using FilterMatrix = std::array<std::array<juce::AudioBuffer<float>, numChannels>, numChannels>;
 
     /** The longest filter's length, at least one tap. */
-    int longestFilter (const FilterMatrix&) noexcept;
+    inline int longestFilter (const FilterMatrix& filters) noexcept
+    {
+        int longest = 1;
+        for (auto& row : filters)
+            for (auto& filter : row)
+                longest = std::max (longest, filter.getNumSamples());
+        return longest;
+    }
 }

@@ -8,15 +8,6 @@ namespace
     }
 }
 
-int filtermatrix::longestFilter (const FilterMatrix& filters) noexcept
-{
-    int longest = 1;
-    for (auto& row : filters)
-        for (auto& filter : row)
-            longest = std::max (longest, filter.getNumSamples());
-    return longest;
-}
-
 MatrixConvolutionEngine::MatrixConvolutionEngine (const filtermatrix::FilterMatrix& filters, int headPartition, int generationOfSpec)
     : generation (generationOfSpec),
       plan (planFor (filters, headPartition)),
