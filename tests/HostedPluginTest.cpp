@@ -52,15 +52,6 @@ namespace
         return testsupport::whiteNoise (numChannels, numSamples, 42, 0.25f);
     }
 
-    bool allFinite (const juce::AudioBuffer<float>& buffer)
-    {
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                if (! std::isfinite (buffer.getSample (channel, i)))
-                    return false;
-        return true;
-    }
-
     TEST_P (HostedPlugin, shows_its_name_its_editor_and_its_sixteen_parameters)
     {
         EXPECT_EQ (plugin->getName(), "Corvane Converter");
@@ -97,7 +88,7 @@ namespace
 
         const auto output = PluginHost::render (*plugin, noise (9, blockSize * 8 + 17), blockSize);
         EXPECT_EQ (output.getNumChannels(), 9);
-        EXPECT_TRUE (allFinite (output));
+        EXPECT_TRUE (PluginHost::allFinite (output));
     }
 
     TEST_P (HostedPlugin, restores_a_saved_state)
@@ -180,7 +171,7 @@ namespace
 
             const auto output = PluginHost::render (*plugin, noise (request.input.size(), blockSize * 4), blockSize);
             EXPECT_EQ (output.getNumChannels(), request.output.size());
-            EXPECT_TRUE (allFinite (output));
+            EXPECT_TRUE (PluginHost::allFinite (output));
         }
     }
 

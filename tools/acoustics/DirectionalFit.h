@@ -17,7 +17,7 @@
 // removes. Standard errors come from s^2 (J^T J)^-1 at the solution.
 
 #include "CapsuleArray.h"
-#include "CapsuleSpectra.h"
+#include "CapsuleResponses.h"
 
 #include <string>
 #include <vector>

@@ -21,15 +21,6 @@ namespace
                 buffer.setSample (channel, i, random.nextFloat() * 0.5f - 0.25f);
         return buffer;
     }
-
-    bool allFinite (const juce::AudioBuffer<float>& buffer)
-    {
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                if (! std::isfinite (buffer.getSample (channel, i)))
-                    return false;
-        return true;
-    }
 }
 
 int main (int argc, char** argv)
@@ -61,7 +52,7 @@ int main (int argc, char** argv)
               << "outputs: " << plugin->getTotalNumOutputChannels() << "\n";
 
     const auto output = PluginHost::render (*plugin, oneSecondOfNoise (plugin->getTotalNumInputChannels()), blockSize);
-    if (! allFinite (output) || output.getMagnitude (0, output.getNumSamples()) == 0.0f)
+    if (! PluginHost::allFinite (output) || output.getMagnitude (0, output.getNumSamples()) == 0.0f)
     {
         std::cerr << "corvane_load_plugin: the plug-in played back silence or values that are not finite\n";
         return 1;

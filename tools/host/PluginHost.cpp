@@ -1,5 +1,7 @@
 #include "PluginHost.h"
 
+#include <cmath>
+
 PluginHost::PluginHost()
 {
     formats.addDefaultFormats();
@@ -103,4 +105,13 @@ juce::AudioBuffer<float> PluginHost::render (juce::AudioProcessor& plugin,
     }
 
     return result;
+}
+
+bool PluginHost::allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+    return true;
 }

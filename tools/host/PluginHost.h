@@ -42,6 +42,10 @@ public:
                                             const juce::AudioBuffer<float>& input,
                                             int blockSize);
 
+    /** True when every sample of `buffer` is a finite number: what a host asks first of a
+        plug-in's output. */
+    static bool allFinite (const juce::AudioBuffer<float>& buffer);
+
 private:
     juce::AudioPluginFormatManager formats;
 };

@@ -1,5 +1,5 @@
 #include "ConvolutionHead.h"
-#include "SpectralProducts.h"
+#include "BinProducts.h"
 
 ConvolutionHead::ConvolutionHead (const filtermatrix::FilterMatrix& filters, int partitionSize, int count)
     : partition (partitionSize),
@@ -67,7 +67,7 @@ bool ConvolutionHead::process (const float* const* inputs, int numInputs, float*
     for (int r = 0; r < numInputs; ++r)
     {
         std::copy_n (pastSumOf (r), spectrumSize, rowSum.data());
-        SpectralProductSum sum (rowSum.data(), stride);
+        BinProductSum sum (rowSum.data(), stride);
         for (int k = 0; k < numInputs; ++k)
             sum.add (currentOf (k), spectrum (r, k, 0));
         sum.flush();
@@ -98,7 +98,7 @@ void ConvolutionHead::startBlock (int numInputs) noexcept
 
     for (int r = 0; r < numInputs; ++r)
     {
-        SpectralProductSum sum (pastSumOf (r), stride);
+        BinProductSum sum (pastSumOf (r), stride);
         for (int k = 0; k < numInputs; ++k)
             for (int p = 1; p < numPartitions; ++p)
                 sum.add (historyOf (k, (newestSlot - (p - 1) + numPartitions) % numPartitions), spectrum (r, k, p));

@@ -1,5 +1,5 @@
 #include "ConvolutionTailLevel.h"
-#include "SpectralProducts.h"
+#include "BinProducts.h"
 
 ConvolutionTailLevel::ConvolutionTailLevel (const filtermatrix::FilterMatrix& filters, PartitionLevel levelToRun, int headPartition)
     : level (levelToRun),
@@ -86,7 +86,7 @@ void ConvolutionTailLevel::addRowProducts (int row, int part) noexcept
     if (part == 0)
         std::fill_n (sum, spectrumSize, 0.0f);
 
-    SpectralProductSum products (sum, stride);
+    BinProductSum products (sum, stride);
     const auto last = std::min (level.count, (part + 1) * partitionsPerUnit);
     for (int k = 0; k < numChannels; ++k)
         for (auto p = part * partitionsPerUnit; p < last; ++p)

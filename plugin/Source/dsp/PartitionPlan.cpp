@@ -11,7 +11,7 @@ namespace
     constexpr double unreachable = std::numeric_limits<double>::infinity();
 
     /** The cost of a real FFT of `size` points, in spectral multiply-accumulates of one
-        complex bin: measured with FFTW against addSpectralProducts on x86-64 with AVX2,
+        complex bin: measured with FFTW against addBinProducts on x86-64 with AVX2,
         from about 1.4 per point and stage at 64 points to 0.5 at 2048. */
     double transformCost (int size)
     {

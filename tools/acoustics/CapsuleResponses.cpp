@@ -1,4 +1,4 @@
-#include "CapsuleSpectra.h"
+#include "CapsuleResponses.h"
 #include "Fft.h"
 
 #include <algorithm>

@@ -12,14 +12,14 @@
 
     `stride` is a multiple of RealFft::alignment; the padding bins between `numBins` and
     `stride` are computed too (they carry nothing). Wait-free, allocation-free. */
-void addSpectralProducts (float* y, const float* const* x, const float* const* h, int numTerms, int stride) noexcept;
+void addBinProducts (float* y, const float* const* x, const float* const* h, int numTerms, int stride) noexcept;
 
-/** Collects terms for addSpectralProducts and sums them into `y` in batches: any number
+/** Collects terms for addBinProducts and sums them into `y` in batches: any number
     of terms, no allocation. Call flush() after the last term. */
-class SpectralProductSum
+class BinProductSum
 {
 public:
-    SpectralProductSum (float* sum, int strideOfSpectra) noexcept : y (sum), stride (strideOfSpectra) {}
+    BinProductSum (float* sum, int strideOfSpectra) noexcept : y (sum), stride (strideOfSpectra) {}
 
     void add (const float* x, const float* h) noexcept
     {
@@ -32,7 +32,7 @@ public:
     void flush() noexcept
     {
         if (count > 0)
-            addSpectralProducts (y, xs, hs, count, stride);
+            addBinProducts (y, xs, hs, count, stride);
         count = 0;
     }
 

@@ -1,4 +1,4 @@
-#include "SpectralProducts.h"
+#include "BinProducts.h"
 
 #include <cstddef>
 
@@ -102,14 +102,14 @@ namespace
    #endif
 }
 
-void addSpectralProducts (float* y, const float* const* x, const float* const* h, int numTerms, int stride) noexcept
+void addBinProducts (float* y, const float* const* x, const float* const* h, int numTerms, int stride) noexcept
 {
     kernel (y, x, h, numTerms, stride);
 }
 
 #else
 
-void addSpectralProducts (float* y, const float* const* x, const float* const* h, int numTerms, int stride) noexcept
+void addBinProducts (float* y, const float* const* x, const float* const* h, int numTerms, int stride) noexcept
 {
     for (int t = 0; t < numTerms; ++t)
         for (int b = 0; b < stride; ++b)
